@@ -1,0 +1,46 @@
+include(GoogleTest)
+find_package(GTest REQUIRED)
+
+# add_suite(<name> LABEL <label> SOURCES ... LIBS ...): one GoogleTest program,
+# each of its tests registered with CTest under the given label
+# (unit, gl, audio, net, fuzz, slow). The shared main gives every test a fresh
+# XDG_DATA_HOME and the non-interactive switches.
+function(add_suite NAME)
+  cmake_parse_arguments(S "" "LABEL;TIMEOUT" "SOURCES;LIBS" ${ARGN})
+  if(NOT S_LABEL)
+    set(S_LABEL unit)
+  endif()
+  if(NOT S_TIMEOUT)
+    set(S_TIMEOUT 120)
+  endif()
+  add_executable(${NAME} ${S_SOURCES})
+  target_link_libraries(${NAME} PRIVATE ${S_LIBS} test_main project_options)
+  gtest_discover_tests(${NAME}
+    DISCOVERY_MODE PRE_TEST
+    DISCOVERY_TIMEOUT 60
+    PROPERTIES LABELS ${S_LABEL} TIMEOUT ${S_TIMEOUT})
+endfunction()
+
+# add_folder_suites(<prefix> LIBS ...): the test programs of one tests/ folder,
+# made by file name so that several people can add tests without editing CMake:
+#   *_test.cpp -> <prefix>_tests (unit)     *_gltest.cpp    -> <prefix>_gl_tests (gl)
+#   *_audiotest.cpp -> <prefix>_audio_tests  *_nettest.cpp  -> <prefix>_net_tests (net)
+#   *_slowtest.cpp  -> <prefix>_slow_tests (slow)
+# Shared fixtures of the folder go in *_fixture.cpp and are linked into each program.
+function(add_folder_suites PREFIX)
+  cmake_parse_arguments(F "" "" "LIBS" ${ARGN})
+  file(GLOB fixtures CONFIGURE_DEPENDS ${CMAKE_CURRENT_SOURCE_DIR}/*_fixture.cpp)
+  foreach(kind IN ITEMS "test;unit;tests" "gltest;gl;gl_tests" "audiotest;audio;audio_tests"
+                        "nettest;net;net_tests" "slowtest;slow;slow_tests")
+    list(GET kind 0 suffix)
+    list(GET kind 1 label)
+    list(GET kind 2 name)
+    file(GLOB sources CONFIGURE_DEPENDS ${CMAKE_CURRENT_SOURCE_DIR}/*_${suffix}.cpp)
+    if(sources)
+      add_suite(${PREFIX}_${name} LABEL ${label} SOURCES ${sources} ${fixtures} LIBS ${F_LIBS})
+      target_compile_definitions(${PREFIX}_${name} PRIVATE
+        TEST_SOURCE_DIR="${CMAKE_CURRENT_SOURCE_DIR}"
+        QUELLBAY_STAGE_DIR="${QUELLBAY_STAGE_DIR}" CORVANTA_STAGE_DIR="${CORVANTA_STAGE_DIR}")
+    endif()
+  endforeach()
+endfunction()

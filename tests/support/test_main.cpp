@@ -1,0 +1,61 @@
+// Shared main of every test program: each test runs with a fresh, empty
+// XDG_DATA_HOME and with the switches that keep dialogs and sound from blocking.
+#include <gmock/gmock.h>
+#include <gtest/gtest.h>
+
+#include <cstdlib>
+#include <filesystem>
+#include <string>
+#include <system_error>
+
+namespace {
+
+class FreshDataHome : public testing::EmptyTestEventListener {
+public:
+    explicit FreshDataHome(std::filesystem::path root) : root_(std::move(root)) {}
+
+    void OnTestStart(const testing::TestInfo& info) override
+    {
+        current_ = root_ / (std::string(info.test_suite_name()) + "." + info.name());
+        std::error_code ec;
+        std::filesystem::remove_all(current_, ec);
+        std::filesystem::create_directories(current_, ec);
+        setenv("XDG_DATA_HOME", current_.c_str(), 1);
+    }
+
+    void OnTestEnd(const testing::TestInfo&) override
+    {
+        std::error_code ec;
+        std::filesystem::remove_all(current_, ec);
+    }
+
+private:
+    std::filesystem::path root_;
+    std::filesystem::path current_;
+};
+
+std::filesystem::path MakeRunFolder()
+{
+    std::string pattern = (std::filesystem::temp_directory_path() / "qbtest-XXXXXX").string();
+    if (mkdtemp(pattern.data()) == nullptr) {
+        std::perror("mkdtemp");
+        std::exit(2);
+    }
+    return pattern;
+}
+
+} // namespace
+
+int main(int argc, char** argv)
+{
+    setenv("QUELLBAY_NONINTERACTIVE", "1", 1);
+    setenv("CORVANTA_NONINTERACTIVE", "1", 1);
+    setenv("SDL_AUDIODRIVER", "dummy", 0);
+    testing::InitGoogleMock(&argc, argv);
+    const std::filesystem::path run = MakeRunFolder();
+    testing::UnitTest::GetInstance()->listeners().Append(new FreshDataHome(run));
+    const int result = RUN_ALL_TESTS();
+    std::error_code ec;
+    std::filesystem::remove_all(run, ec);
+    return result;
+}
