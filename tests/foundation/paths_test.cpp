@@ -1,0 +1,145 @@
+#include "XPaths.h"
+
+#include "test_files.h"
+
+#include <gtest/gtest.h>
+
+#include <csignal>
+#include <filesystem>
+#include <string>
+#include <sys/resource.h>
+
+namespace fs = std::filesystem;
+
+namespace {
+
+TEST(NativePath, TurnsEveryBackslashIntoASlash)
+{
+    EXPECT_EQ(ToNativePath("resources\\maps\\thehub.lvl"), "resources/maps/thehub.lvl");
+    EXPECT_EQ(ToNativePath("a/b\\\\c"), "a/b//c");
+    EXPECT_EQ(ToNativePath(""), "");
+}
+
+TEST(ProgramFile, NameAndFolderComeFromTheRunningProgram)
+{
+    const fs::path exe = fs::read_symlink("/proc/self/exe");
+    EXPECT_EQ(GetExeFileName(), exe.filename().string());
+    EXPECT_EQ(GetExeDirectory(), exe.parent_path().string());
+}
+
+TEST(DataRootFolder, EnvironmentThenSharedFolderThenProgramFolder)
+{
+    const fs::path scratch = testfiles::Scratch();
+    {
+        testfiles::ScopedEnv env("QUELLBAY_DATA_DIR", "/opt/data\\quellbay");
+        EXPECT_EQ(DataRoot(), fs::path("/opt/data/quellbay"));
+    }
+    {
+        testfiles::ScopedEnv env("QUELLBAY_DATA_DIR", "");
+        EXPECT_EQ(DataRoot(), DataRootFrom(GetExeDirectory()));
+    }
+    const fs::path program = scratch / "bin";
+    fs::create_directories(program);
+    EXPECT_EQ(DataRootFrom(program), program);
+    fs::create_directories(scratch / "share" / "quellbay");
+    EXPECT_EQ(DataRootFrom(program), scratch / "share" / "quellbay");
+}
+
+TEST(PlayerData, FolderFollowsXdgDataHomeAndIsCreated)
+{
+    const fs::path xdg = std::getenv("XDG_DATA_HOME");
+    const fs::path folder = PlayerDataFolder();
+    EXPECT_EQ(folder, xdg / "quellbay");
+    EXPECT_TRUE(fs::is_directory(folder));
+    EXPECT_EQ(PlayerDataFolder(), folder); // an existing folder is fine too
+}
+
+TEST(PlayerData, FallsBackToHomeWhenXdgIsUnsetOrRelative)
+{
+    const fs::path home = testfiles::Scratch() / "home";
+    testfiles::ScopedEnv homeEnv("HOME", home.c_str());
+    for (const char* xdg : {static_cast<const char*>(nullptr), "", "relative/data"}) {
+        testfiles::ScopedEnv xdgEnv("XDG_DATA_HOME", xdg);
+        EXPECT_EQ(PlayerDataFolder(), home / ".local" / "share" / "quellbay");
+    }
+    EXPECT_TRUE(fs::is_directory(home / ".local" / "share" / "quellbay"));
+}
+
+TEST(PlayerData, EmptyWhenTheFolderCannotBeMade)
+{
+    const fs::path blocker = testfiles::Scratch() / "file";
+    testfiles::Write(blocker, "x");
+    testfiles::ScopedEnv xdgEnv("XDG_DATA_HOME", blocker.c_str());
+    EXPECT_TRUE(PlayerDataFolder().empty());
+    testfiles::ScopedEnv noXdg("XDG_DATA_HOME", nullptr);
+    testfiles::ScopedEnv noHome("HOME", nullptr);
+    EXPECT_TRUE(PlayerDataFolder().empty());
+}
+
+class ReplacingWrite : public testing::Test {
+protected:
+    // Only the target itself may be left in the folder: no temporary files.
+    int EntriesInFolder() const
+    {
+        int count = 0;
+        for ([[maybe_unused]] const auto& entry : fs::directory_iterator(folder)) {
+            ++count;
+        }
+        return count;
+    }
+    fs::path folder = testfiles::Scratch() / "user";
+    fs::path target = folder / "scores.xml";
+    void SetUp() override { fs::create_directories(folder); }
+};
+
+TEST_F(ReplacingWrite, CreatesAndReplacesTheTarget)
+{
+    EXPECT_TRUE(WriteFileReplacing(target, "first"));
+    EXPECT_EQ(testfiles::Read(target), "first");
+    EXPECT_TRUE(WriteFileReplacing(target, std::string("sec\0nd", 6)));
+    EXPECT_EQ(testfiles::Read(target), std::string("sec\0nd", 6));
+    EXPECT_TRUE(WriteFileReplacing(folder.string() + "\\scores.xml", ""));
+    EXPECT_EQ(testfiles::Read(target), "");
+    EXPECT_EQ(EntriesInFolder(), 1);
+}
+
+TEST_F(ReplacingWrite, FailedWriteLeavesTheOldFileAndNoTemporary)
+{
+    testfiles::Write(target, "old scores");
+    // Cap the size of files this process may write, so the write itself fails half-way.
+    rlimit saved{};
+    ASSERT_EQ(getrlimit(RLIMIT_FSIZE, &saved), 0);
+    const auto previousHandler = std::signal(SIGXFSZ, SIG_IGN);
+    rlimit small = saved;
+    small.rlim_cur = 4;
+    ASSERT_EQ(setrlimit(RLIMIT_FSIZE, &small), 0);
+    const bool written = WriteFileReplacing(target, "new scores that do not fit");
+    setrlimit(RLIMIT_FSIZE, &saved);
+    std::signal(SIGXFSZ, previousHandler);
+
+    EXPECT_FALSE(written);
+    EXPECT_EQ(testfiles::Read(target), "old scores");
+    EXPECT_EQ(EntriesInFolder(), 1);
+}
+
+TEST_F(ReplacingWrite, FailedRenameOrMissingFolderLeavesEverythingAsItWas)
+{
+    fs::create_directories(target / "inside"); // a non-empty folder cannot be replaced
+    EXPECT_FALSE(WriteFileReplacing(target, "data"));
+    EXPECT_TRUE(fs::is_directory(target / "inside"));
+    EXPECT_EQ(EntriesInFolder(), 1);
+    EXPECT_FALSE(WriteFileReplacing(folder / "missing" / "x.sav", "data"));
+}
+
+TEST(Folders, CreateFolderMakesOneLevelAndRefusesAnExistingOne)
+{
+    const fs::path scratch = testfiles::Scratch();
+    EXPECT_TRUE(CreateFolder((scratch / "made").string()));
+    EXPECT_TRUE(fs::is_directory(scratch / "made"));
+    EXPECT_FALSE(CreateFolder((scratch / "made").string()));
+    EXPECT_FALSE(CreateFolder((scratch / "a" / "b").string()));
+    EXPECT_TRUE(CreateFolder(scratch.string() + "\\back"));
+    EXPECT_TRUE(fs::is_directory(scratch / "back"));
+}
+
+} // namespace
