@@ -1,0 +1,396 @@
+#include "LobbyFramer.h"
+#include "LobbyReceiver.h"
+#include "LobbyServer.h"
+#include "NetLog.h"
+#include "NetTestSupport.h"
+
+#include <gtest/gtest.h>
+
+#include <limits>
+#include <random>
+#include <string>
+#include <vector>
+
+namespace {
+
+using Bytes = std::vector<std::uint8_t>;
+
+void Append(Bytes& stream, const Bytes& record)
+{
+    stream.insert(stream.end(), record.begin(), record.end());
+}
+
+Bytes WithLengthWord(Bytes record, std::uint32_t length)
+{
+    for (std::size_t i = 0; i < 4; ++i) {
+        record[4 + i] = static_cast<std::uint8_t>(length >> (8 * i));
+    }
+    return record;
+}
+
+Bytes Stats(std::uint32_t online)
+{
+    return ServerRecord(3778, 16).U32(0, 2).U32(4, 4).U32(8, 1).U32(12, online).Take();
+}
+
+Bytes LoginReplyRecord(std::uint32_t roomCount)
+{
+    ServerRecord reply(3779, 196, 1001, 77);
+    reply.U32(0, roomCount);
+    for (std::size_t room = 0; room < 32; ++room) {
+        reply.U32(4 + 4 * room, static_cast<std::uint32_t>(room))
+            .U8(132 + room, 1)
+            .U8(164 + room, 1);
+    }
+    return reply.Take();
+}
+
+Bytes RoomStateRecord(std::uint32_t count, std::size_t filled, bool unterminated = false)
+{
+    ServerRecord state(3785, 12 + 200 * 28);
+    state.U32(4, count);
+    for (std::size_t i = 0; i < filled; ++i) {
+        state.Text(12 + 28 * i, 16, "player" + std::to_string(i), unterminated)
+            .U32(12 + 28 * i + 16, 2000 + static_cast<std::uint32_t>(i))
+            .U32(12 + 28 * i + 20, 1500)
+            .U32(12 + 28 * i + 24, static_cast<std::uint32_t>(i % 7));
+    }
+    return state.Take();
+}
+
+Bytes RackRecord(float first)
+{
+    ServerRecord rack(3791, 80);
+    for (std::size_t i = 0; i < 20; ++i) {
+        rack.F32(4 * i, i == 0 ? first : static_cast<float>(i));
+    }
+    return rack.Take();
+}
+
+Bytes ShotRecord(float velocityX)
+{
+    ServerRecord shot(3795, 176, 1002, 5);
+    shot.U32(0, 9).U32(4, 1001).F32(8, velocityX).F32(16, -1.0f).F32(48, 1.25f);
+    return shot.Take();
+}
+
+// A stream with every record type the lobby sends, in an order a session could see them.
+Bytes MixedStream()
+{
+    Bytes stream;
+    Append(stream, Stats(12));
+    Append(stream, LoginReplyRecord(4));
+    Append(stream, ServerRecord(3781, 80)
+                       .U32(4, 1510)
+                       .U32(8, 3)
+                       .U32(12, 2)
+                       .U32(16, 90)
+                       .Text(28, 16, "alice")
+                       .Text(44, 16, "Harbour")
+                       .Text(60, 16, "a@b")
+                       .U8(76, 1)
+                       .Take());
+    Append(stream, ServerRecord(3782, 200).Text(0, 200, "Tables open all night").Take());
+    Append(stream, RoomStateRecord(3, 3));
+    Append(stream, ServerRecord(3784, 28)
+                       .Text(0, 16, "bob")
+                       .U32(16, 1002)
+                       .U32(20, 1490)
+                       .U32(24, 0xFFFFFFFF)
+                       .Take());
+    Append(stream, ServerRecord(3783, 12).U32(0, 2).U32(4, 1002).U32(8, 5).Take());
+    Append(stream, ServerRecord(3783, 12).U32(0, 4).U32(4, 1002).U32(8, 5).Take());
+    Append(stream, ServerRecord(3786, 12, 1001).U32(0, 1001).U32(4, 1002).U32(8, 9).Take());
+    Append(stream, ServerRecord(3801, 28).U32(0, 9).F32(8, 2.0f).F32(12, 0.1f).Take());
+    Append(stream, ShotRecord(0.75f));
+    Append(stream, ServerRecord(3796, 20).U32(0, 9).F32(8, 3.0f).F32(12, 1.2f).Take());
+    Append(stream, ServerRecord(3797, 92).U32(0, 9).U32(4, 1001).Text(8, 80, "nice shot").Take());
+    Append(stream, ServerRecord(3780, 40).Take()); // unknown here: skipped by its length
+    Append(stream, ServerRecord(3787, 0).Take());
+    Append(stream, RackRecord(-14.5f));
+    Append(stream, ServerRecord(3799, 40).U32(0, 3).Text(8, 32, "host").Take());
+    Append(stream, Stats(13));
+    return stream;
+}
+
+struct Outcome {
+    std::string inbox;
+    std::vector<std::uint32_t> posts;
+    bool healthy = true;
+};
+
+Outcome Feed(const Bytes& stream, const std::vector<std::size_t>& cuts)
+{
+    LobbyInbox inbox;
+    RecordingPost posts;
+    LobbyReceiver receiver(inbox, posts.Poster());
+    Outcome outcome;
+    std::size_t at = 0;
+    for (const std::size_t size : cuts) {
+        outcome.healthy = receiver.Feed(std::span(stream).subspan(at, size)) && outcome.healthy;
+        at += size;
+    }
+    outcome.inbox = DescribeInbox(inbox);
+    for (const PostedMessage& post : posts.All()) {
+        outcome.posts.push_back(post.message);
+    }
+    return outcome;
+}
+
+TEST(LobbyReceiverTest, EverySplitOfAStreamGivesTheSameResult)
+{
+    const ScopedNetLogSink quiet([](std::string_view) {});
+    const Bytes stream = MixedStream();
+    const Outcome whole = Feed(stream, {stream.size()});
+    ASSERT_TRUE(whole.healthy);
+    const std::vector<std::uint32_t> expectedPosts = {
+        WM_NET_STATS,     WM_NET_LOGIN_REPLY,  WM_NET_ROOM_STATE, WM_NET_CHAT,
+        WM_NET_LEFT_GAME, WM_NET_CONTEST_RACK, WM_NET_STATS};
+    EXPECT_EQ(whole.posts, expectedPosts);
+    EXPECT_NE(whole.inbox.find("news [Tables open all night]"), std::string::npos);
+    EXPECT_NE(whole.inbox.find("chat 9 1001 [nice shot] 0"), std::string::npos);
+    EXPECT_NE(whole.inbox.find("stats 2 4 1 13"), std::string::npos);
+
+    std::vector<std::size_t> bytes(stream.size(), 1);
+    EXPECT_EQ(Feed(stream, bytes).inbox, whole.inbox);
+    EXPECT_EQ(Feed(stream, bytes).posts, whole.posts);
+
+    std::mt19937 random(1234);
+    for (int round = 0; round < 20; ++round) {
+        std::vector<std::size_t> cuts;
+        for (std::size_t left = stream.size(); left > 0;) {
+            const std::size_t size = std::min<std::size_t>(left, 1 + random() % 300);
+            cuts.push_back(size);
+            left -= size;
+        }
+        const Outcome split = Feed(stream, cuts);
+        EXPECT_TRUE(split.healthy);
+        EXPECT_EQ(split.inbox, whole.inbox) << "round " << round;
+        EXPECT_EQ(split.posts, whole.posts) << "round " << round;
+    }
+}
+
+TEST(LobbyFramerTest, KnownTypesAreCutByTheirOwnSize)
+{
+    const Bytes stream = MixedStream();
+    std::vector<FramedRecord> records;
+    const FrameResult result = CutLobbyRecords(stream, records);
+    EXPECT_FALSE(result.corrupt);
+    EXPECT_EQ(result.consumed, stream.size());
+    ASSERT_EQ(records.size(), 18u);
+    EXPECT_EQ(records[4].bytes.size(), 16u + 5612u);
+    EXPECT_FALSE(records[13].known);
+    EXPECT_EQ(records[13].bytes.size(), 56u);
+    EXPECT_EQ(records[14].bytes.size(), 16u);
+
+    records.clear();
+    const FrameResult partial = CutLobbyRecords(std::span(stream).first(16 + 16 + 100), records);
+    EXPECT_EQ(partial.consumed, 32u);
+    EXPECT_EQ(records.size(), 1u);
+}
+
+struct MalformedCase {
+    std::string name;
+    Bytes stream;
+    bool healthy;                        // false: the connection must be closed
+    std::vector<std::uint32_t> posts;    // posts expected, in order
+    std::vector<std::string> inboxHas;   // texts the inbox dump must contain
+    std::vector<std::string> inboxLacks; // texts it must not contain
+    bool logged;                         // a log line is expected
+};
+
+std::vector<MalformedCase> MalformedCases()
+{
+    std::vector<MalformedCase> cases;
+    for (const std::uint32_t lie : {0u, 0xFFFFFFFFu, 20u, 1000000u}) {
+        Bytes stream = WithLengthWord(Stats(5), lie);
+        Append(stream, WithLengthWord(ServerRecord(3782, 200).Text(0, 200, "hello").Take(), lie));
+        Append(stream, Stats(6));
+        cases.push_back({"known type, length word " + std::to_string(lie),
+                         stream,
+                         true,
+                         {WM_NET_STATS, WM_NET_STATS},
+                         {"stats 2 4 1 6", "news [hello]"},
+                         {},
+                         false});
+    }
+    for (const std::uint32_t lie : {0u, 0xFFFFFFFFu, 1000000u, 15u}) {
+        Bytes stream = WithLengthWord(ServerRecord(4000, 8).Take(), lie);
+        Append(stream, Stats(6));
+        cases.push_back({"unknown type, length word " + std::to_string(lie),
+                         stream,
+                         false,
+                         {},
+                         {"stats 0 0 0 0"},
+                         {},
+                         true});
+    }
+    {
+        Bytes stream = ServerRecord(4000, 4).Take();
+        Append(stream, Stats(6));
+        cases.push_back({"unknown type skipped by a sane length",
+                         stream,
+                         true,
+                         {WM_NET_STATS},
+                         {"stats 2 4 1 6"},
+                         {},
+                         false});
+    }
+    const std::pair<std::uint32_t, int> roomCounts[] = {
+        {0xFFFFFFFFu, 0}, {33u, 32}, {1000000000u, 32}};
+    for (const auto& [count, kept] : roomCounts) {
+        cases.push_back({"room count " + std::to_string(count),
+                         LoginReplyRecord(count),
+                         true,
+                         {WM_NET_LOGIN_REPLY},
+                         {"login 1001 77 " + std::to_string(kept) + " "},
+                         {},
+                         true});
+    }
+    {
+        const Bytes state = RoomStateRecord(1000000, 200);
+        cases.push_back({"room state count 10^6",
+                         state,
+                         true,
+                         {WM_NET_ROOM_STATE},
+                         {"[player199] 2199", "[player0] 2000"},
+                         {},
+                         true});
+        cases.push_back({"room state count -1",
+                         RoomStateRecord(0xFFFFFFFFu, 3),
+                         true,
+                         {WM_NET_ROOM_STATE},
+                         {},
+                         {"player ["},
+                         true});
+    }
+    cases.push_back({"unterminated names",
+                     RoomStateRecord(2, 2, true),
+                     true,
+                     {WM_NET_ROOM_STATE},
+                     {"[player0player0pl] 2000", "[player1player1pl] 2001"},
+                     {},
+                     false});
+    cases.push_back({"unterminated news",
+                     ServerRecord(3782, 200).Text(0, 200, "N", true).Take(),
+                     true,
+                     {},
+                     {"news [" + std::string(200, 'N') + "]"},
+                     {},
+                     false});
+    cases.push_back({"unterminated chat",
+                     ServerRecord(3797, 92).U32(0, 1).Text(8, 80, "C", true).U32(88, 7).Take(),
+                     true,
+                     {WM_NET_CHAT},
+                     {"[" + std::string(80, 'C') + "] 7"},
+                     {},
+                     false});
+    cases.push_back({"unterminated profile",
+                     ServerRecord(3781, 80)
+                         .Text(28, 16, "P", true)
+                         .Text(44, 16, "Q", true)
+                         .Text(60, 16, "R", true)
+                         .U8(76, 1)
+                         .Take(),
+                     true,
+                     {},
+                     {"[" + std::string(16, 'P') + "][" + std::string(16, 'Q') + "][" +
+                      std::string(16, 'R') + "] 1"},
+                     {},
+                     false});
+    {
+        Bytes stream = RackRecord(-14.5f);
+        Append(stream, RackRecord(std::numeric_limits<float>::quiet_NaN()));
+        Append(stream, RackRecord(std::numeric_limits<float>::infinity()));
+        cases.push_back({"NaN rack keeps the previous rack",
+                         stream,
+                         true,
+                         {WM_NET_CONTEST_RACK},
+                         {"rack -14.5 1\n"},
+                         {},
+                         true});
+    }
+    {
+        Bytes stream = ShotRecord(std::numeric_limits<float>::quiet_NaN());
+        Append(stream, ShotRecord(0.5f));
+        cases.push_back({"NaN shot is not queued",
+                         stream,
+                         true,
+                         {},
+                         {"game message 211 14 0 0 192 0 0 0 234 3 0 0 5 0 0 0 9 0 0 0 233 3 0 0 "
+                          "0 0 0 63"},
+                         {"0 0 192 127"},
+                         true});
+    }
+    {
+        const Bytes state = RoomStateRecord(3, 3);
+        cases.push_back({"close after the header",
+                         Bytes(state.begin(), state.begin() + 16),
+                         true,
+                         {},
+                         {},
+                         {"player ["},
+                         false});
+        cases.push_back({"close in the middle of a room state",
+                         Bytes(state.begin(), state.begin() + 16 + 2806),
+                         true,
+                         {},
+                         {},
+                         {"player ["},
+                         false});
+    }
+    return cases;
+}
+
+TEST(LobbyReceiverTest, MalformedInputIsContained)
+{
+    for (const MalformedCase& c : MalformedCases()) {
+        SCOPED_TRACE(c.name);
+        std::vector<std::string> lines;
+        const ScopedNetLogSink capture([&](std::string_view line) { lines.emplace_back(line); });
+        std::vector<std::size_t> bytes(c.stream.size(), 1);
+        for (const auto& cuts : {std::vector<std::size_t>{c.stream.size()}, bytes}) {
+            lines.clear();
+            const Outcome outcome = Feed(c.stream, cuts);
+            EXPECT_EQ(outcome.healthy, c.healthy);
+            EXPECT_EQ(outcome.posts, c.posts);
+            for (const std::string& text : c.inboxHas) {
+                EXPECT_NE(outcome.inbox.find(text), std::string::npos) << text << "\n"
+                                                                       << outcome.inbox;
+            }
+            for (const std::string& text : c.inboxLacks) {
+                EXPECT_EQ(outcome.inbox.find(text), std::string::npos) << text;
+            }
+            EXPECT_EQ(!lines.empty(), c.logged);
+        }
+    }
+}
+
+TEST(LobbyReceiverTest, PartialRecordsWaitForTheirRest)
+{
+    LobbyInbox inbox;
+    RecordingPost posts;
+    LobbyReceiver receiver(inbox, posts.Poster());
+    const Bytes state = RoomStateRecord(2, 2);
+    ASSERT_TRUE(receiver.Feed(std::span(state).first(16 + 2806)));
+    EXPECT_EQ(receiver.PendingBytes(), 16u + 2806u);
+    EXPECT_TRUE(posts.All().empty());
+    EXPECT_TRUE(inbox.GetRoomState().players.empty());
+    ASSERT_TRUE(receiver.Feed(std::span(state).subspan(16 + 2806)));
+    EXPECT_EQ(receiver.PendingBytes(), 0u);
+    EXPECT_EQ(inbox.GetRoomState().players.size(), 2u);
+    EXPECT_EQ(posts.Count(WM_NET_ROOM_STATE), 1);
+}
+
+TEST(LobbyReceiverTest, NothingIsHandledOnceTheStreamIsCorrupt)
+{
+    const ScopedNetLogSink quiet([](std::string_view) {});
+    LobbyInbox inbox;
+    RecordingPost posts;
+    LobbyReceiver receiver(inbox, posts.Poster());
+    EXPECT_FALSE(receiver.Feed(WithLengthWord(ServerRecord(4000, 0).Take(), 0)));
+    EXPECT_FALSE(receiver.Feed(Stats(3)));
+    EXPECT_TRUE(posts.All().empty());
+}
+
+} // namespace

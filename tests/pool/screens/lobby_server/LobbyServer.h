@@ -1,0 +1,128 @@
+// A lobby server for tests and for playing on one machine: one thread, one poll loop on
+// loopback, accounts and rooms in memory. It encodes its records itself, independently of the
+// client's code, and can damage what it sends (fragments, delays, wrong length words, oversized
+// counts, unterminated texts, NaN floats, a close inside a record, a reader that stops).
+#pragma once
+
+#include <cstdint>
+#include <deque>
+#include <map>
+#include <random>
+#include <string>
+#include <vector>
+
+struct LobbyServerOptions {
+    enum class Split { None, Bytes, Random };
+    Split split = Split::None;    // how each record is cut into writes
+    unsigned seed = 1;            // for the random fragments
+    int delayMs = 0;              // pause before each write
+    bool wrongLength = false;     // length words of the records sent are wrong
+    bool oversizedCounts = false; // room and player counts far beyond their arrays
+    bool unterminatedTexts = false;
+    bool nanFloats = false;      // the tournament rack is all NaN
+    bool closeMidRecord = false; // a room state is cut off halfway and the connection closed
+    bool stopReading = false;    // after the login the client's records are no longer read
+    std::vector<std::pair<std::string, std::string>> accounts; // login id, password
+};
+
+class LobbyServer {
+public:
+    explicit LobbyServer(LobbyServerOptions options);
+    ~LobbyServer();
+    LobbyServer(const LobbyServer&) = delete;
+    LobbyServer& operator=(const LobbyServer&) = delete;
+
+    // Listens on 127.0.0.1:port (0 = an ephemeral port); false with a message on failure.
+    bool Listen(std::uint16_t port);
+    std::uint16_t Port() const { return port_; }
+    // Serves until `stopFd` becomes readable (-1: forever).
+    void Run(int stopFd);
+
+    static constexpr int RoomCount = 4;
+    static constexpr int TableCount = 72;
+
+private:
+    struct Client {
+        int fd = -1;
+        std::vector<std::uint8_t> in;
+        std::deque<std::vector<std::uint8_t>> out; // pending writes, one chunk per write
+        bool closeWhenSent = false;
+        bool dead = false;
+        bool reading = true;
+        int account = -1; // -1 until logged in
+        std::uint32_t userId = 0;
+        std::uint32_t session = 0;
+        int room = -1;
+        int table = -1;
+        std::uint32_t matchId = 0; // 0 = no match
+        int opponent = -1;         // fd of the opponent during a match
+    };
+    struct Account {
+        std::string login;
+        std::string password;
+        std::int32_t rate = 1500;
+        std::int32_t wins = 0;
+        std::int32_t losses = 0;
+        std::int32_t coins = 100;
+    };
+
+    void AcceptClients();
+    void ReadFrom(Client& client);
+    void WriteTo(Client& client);
+    void Drop(Client& client);
+    void Handle(Client& client, const std::vector<std::uint8_t>& record);
+    void Send(Client& client, std::vector<std::uint8_t> record);
+
+    // Messages of the lobby (LobbyServer_rooms.cpp).
+    void OnLogin(Client& client, const std::vector<std::uint8_t>& record);
+    void OnTableAction(Client& client, std::int32_t subCode, std::int32_t index);
+    void OnLeaveGame(Client& client);
+    void OnInfoRequest(Client& client, std::uint32_t wanted);
+    void OnMatchWon(Client& client);
+    void Relay(Client& client, const std::vector<std::uint8_t>& record);
+    void LeaveRoom(Client& client, bool tellSelf);
+    void StartMatch(Client& breaker, Client& other);
+    void SendStats(Client& client);
+    void SendLoginReply(Client& client);
+    void SendProfile(Client& client);
+    void SendNews(Client& client);
+    void SendRoomState(Client& client);
+    void SendContestInfo(Client& client);
+    void SendTableEvent(Client& to, std::int32_t subCode, std::int32_t userId, std::int32_t table);
+    void BroadcastToRoom(int room, std::int32_t subCode, std::int32_t userId, std::int32_t table);
+    std::vector<std::uint8_t> RoomPlayerBytes(const Client& client) const;
+    std::vector<Client*> RoomMembers(int room);
+    Client* FindClient(int fd);
+    std::string PlayerName(const Client& client) const;
+
+    LobbyServerOptions options_;
+    std::vector<Account> accounts_;
+    int listenFd_ = -1;
+    std::uint16_t port_ = 0;
+    std::map<int, Client> clients_; // by descriptor
+    std::uint32_t nextMatchId_ = 1;
+    std::uint32_t nextSession_ = 0x5E551000;
+    std::uint32_t lengthFault_ = 0;
+    std::mt19937 random_;
+};
+
+// Little-endian record building for the server's own records.
+class ServerRecord {
+public:
+    ServerRecord(std::uint32_t type, std::size_t bodySize, std::uint32_t userId = 0,
+                 std::uint32_t session = 0);
+    ServerRecord& U32(std::size_t bodyOffset, std::uint32_t value);
+    ServerRecord& F32(std::size_t bodyOffset, float value);
+    ServerRecord& U8(std::size_t bodyOffset, std::uint8_t value);
+    // Copies the text and zero-fills the rest of the field; with `unterminated` the field is
+    // filled to its last byte with the text repeated.
+    ServerRecord& Text(std::size_t bodyOffset, std::size_t size, const std::string& text,
+                       bool unterminated = false);
+    ServerRecord& Bytes(std::size_t bodyOffset, const std::vector<std::uint8_t>& bytes);
+    std::vector<std::uint8_t> Take() { return std::move(bytes_); }
+
+private:
+    std::vector<std::uint8_t> bytes_;
+};
+
+std::uint32_t ReadU32(const std::vector<std::uint8_t>& bytes, std::size_t offset);
