@@ -1,0 +1,75 @@
+// Cost of simulating whole shots: a sixteen-ball break to rest and a hard speed-50 shot.
+// Besides time, reports machine-independent counters: frames, steps and Collide calls.
+#include "BallPass.h"
+#include "GameTypeTable.h"
+#include "ShotFlow.h"
+#include "SimServices.h"
+#include "TableRange.h"
+
+#include <benchmark/benchmark.h>
+
+#include <array>
+#include <cstdlib>
+#include <string>
+
+namespace {
+
+using namespace corvanta;
+
+class FixedClock final : public SecondsClock {
+public:
+    std::int64_t Seconds() const override { return 1000; }
+};
+
+TableRange BundledTable()
+{
+    TableRange table;
+    const char* dir = std::getenv("CORVANTA_DATA_DIR");
+    const std::string path = std::string(dir ? dir : CORVANTA_SOURCE_DATA) + "/tablerange.txt";
+    if (!table.Load(path))
+        std::abort();
+    return table;
+}
+
+void SimulateShot(benchmark::State& state, const Vec3& velocity)
+{
+    const TableRange table = BundledTable();
+    FixedClock clock;
+    PassStats total;
+    std::int64_t shots = 0;
+    for (auto _ : state) {
+        LcgRandom random;
+        PlaceholderRules rules("BENCH");
+        std::array<Ball, kBallRecords> balls{};
+        int count = 0;
+        ShotResult result;
+        StartGame(rules, balls, count, random, false, result);
+        const std::span<Ball> inPlay =
+            std::span<Ball>(balls).first(static_cast<std::size_t>(count));
+        inPlay[0].SetVelocity(velocity);
+        const int frames =
+            RunUntilRest(inPlay, rules, table, {random, clock, nullptr}, 20000, &total);
+        if (frames < 0)
+            state.SkipWithError("balls still rolling");
+        benchmark::DoNotOptimize(balls);
+        ++shots;
+    }
+    const double n = static_cast<double>(shots);
+    state.counters["frames"] = static_cast<double>(total.frames) / n;
+    state.counters["steps"] = static_cast<double>(total.steps) / n;
+    state.counters["collides"] = static_cast<double>(total.collideCalls) / n;
+}
+
+void BM_SixteenBallBreak(benchmark::State& state)
+{
+    SimulateShot(state, {12.0f, 0.0f, 0.0f});
+}
+BENCHMARK(BM_SixteenBallBreak)->Unit(benchmark::kMillisecond);
+
+void BM_SpeedFiftyShot(benchmark::State& state)
+{
+    SimulateShot(state, {40.0f, 0.0f, 30.0f});
+}
+BENCHMARK(BM_SpeedFiftyShot)->Unit(benchmark::kMillisecond);
+
+} // namespace

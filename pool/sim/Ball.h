@@ -1,0 +1,88 @@
+// One pool ball record and its motion: sliding and rolling friction, step-wise movement,
+// ball-ball contact, the fall into a pocket and the rest test. Plain public fields, as the
+// rules, the frame and the network read and write them; values from outside enter through
+// the validated setters (Strike, SetVelocity, PlaceAt), which refuse NaN and infinities.
+#pragma once
+
+#include "SimMath.h"
+
+#include <array>
+#include <cstdint>
+
+namespace corvanta {
+
+class RandomSource;
+class SecondsClock;
+class SimEvents;
+class TableRange;
+
+inline constexpr float BallRadius = 0.89f;  // table units
+inline constexpr float BallStep = 0.01f;    // length of one movement step
+inline constexpr int kBallRecords = 30;     // records the application holds
+inline constexpr float kClothHeight = 1.2f; // centre height of a ball on the cloth
+
+struct PocketCentre {
+    float x;
+    float z;
+};
+// Pocket index 0..5: the four corners, then the side pockets at +z and -z.
+inline constexpr std::array<PocketCentre, 6> kPocketCentres = {{{-29.8f, -16.7f},
+                                                                {29.8f, -16.7f},
+                                                                {-29.8f, 16.7f},
+                                                                {29.8f, 16.7f},
+                                                                {0.0f, 18.0f},
+                                                                {0.0f, -18.0f}}};
+
+struct Ball {
+    std::uint8_t onTable = 1;               // in play: on the cloth or falling into a pocket
+    std::uint8_t falling = 0;               // captured by a pocket, not yet dropped out
+    std::uint8_t moved = 0;                 // struck or stepped against the others; cleared at rest
+    std::uint8_t cushion = 0;               // reflected by a cushion during the current shot
+    std::int32_t firstContact = -1;         // id of the first ball touched since last at rest
+    std::int32_t firstContactForRules = -1; // copy kept until the rules take it
+    Vec3 spin;                              // radians per frame; y is the side spin
+    Vec3 position;                          // centre
+    Vec3 restPosition;                    // where the ball last came to rest; re-spots return here
+    Vec3 velocity;                        // table units per frame
+    std::int32_t id = 0;                  // ball number, equal to its index (0 = cue ball)
+    std::int32_t travelBeforeContact = 0; // computer trial shots only
+    std::int32_t travelAfterContact = 0;  // computer trial shots only
+    std::int32_t contactCount = 0; // contacts made while this ball was stepped, since its strike
+    std::int32_t pocket = 0;       // 0..5, the pocket that captured the ball
+    Matrix4 orientation;           // accumulated rolling rotation
+
+    // Back in play, still, no contacts recorded; orientation and id are kept.
+    void Reset();
+
+    // One frame of friction, spin and fall; on finishing a fall the ball leaves play and
+    // `events` (may be null) hears the pocket sound.
+    void ApplyFriction(SimEvents* events);
+    // Number of BallStep steps this frame: |velocity| / 0.01 truncated.
+    int StepCount() const;
+    // One BallStep along the velocity; a falling ball stays within 1.5 of its pocket.
+    void MoveStep();
+    // Contact of this ball (the one being stepped) with `other`. Returns the relative speed
+    // before the contact, or -1 when there was none. Every distance test that passes reseeds
+    // `random` from `clock` and draws one value, as the computer's aim error depends on it.
+    float Collide(Ball& other, RandomSource& random, const SecondsClock& clock);
+    // Rest test; records the rest position as a side effect.
+    bool IsAtRest();
+
+    // The validated ways in: false (and nothing changed) for a non-finite vector.
+    bool SetVelocity(const Vec3& v);
+    bool Strike(const Vec3& v, const Vec3& spinIn);
+    bool PlaceAt(const Vec3& p);
+
+    bool Overlaps(const Ball& other) const;
+    void Respot();
+    int TakeFirstContact();
+    // Lowest cue elevation (radians) that passes over this ball, for a cue at `cuePoint`
+    // aiming along the horizontal unit vector `aim`.
+    float ClearanceElevation(const Vec3& cuePoint, const Vec3& aim) const;
+
+    // Cushion and pocket test after one step; `events` (may be null) hears the click.
+    void CollideCushions(const TableRange& table, SimEvents* events);
+    void CapturePocket();
+};
+
+} // namespace corvanta

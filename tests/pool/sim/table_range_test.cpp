@@ -1,0 +1,237 @@
+#include "SimTestSupport.h"
+
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <filesystem>
+#include <fstream>
+#include <sstream>
+
+namespace corvanta::test {
+namespace {
+
+// A plain rectangle whose loaded cushions lie at x = +-29.4 and z = +-16.4.
+constexpr const char* kRectangle = "4\n-29.4 -15.0\n29.4 -15.0\n29.4 15.0\n-29.4 15.0\n";
+
+TableRange Rectangle()
+{
+    TableRange t;
+    RecordingLog log;
+    EXPECT_TRUE(t.LoadFromText(kRectangle, "rectangle", log));
+    return t;
+}
+
+TEST(TableRangeLoad, PushesZOutwardAndNormalisesEachEdgeLine)
+{
+    TableRange t;
+    RecordingLog log;
+    ASSERT_TRUE(t.LoadFromText("3  0 0\n10 -2\n\t10 +2.5", "tri", log));
+    ASSERT_EQ(t.PointCount(), 3u);
+    EXPECT_EQ(t.Point(0), Vec3(0, 0, 0)); // z of exactly 0 stays
+    EXPECT_FLOAT_EQ(t.Point(1).z, -3.4f);
+    EXPECT_FLOAT_EQ(t.Point(2).z, 3.9f);
+    for (std::uint32_t i = 0; i < 3; ++i) {
+        const EdgeLine& l = t.Line(i);
+        EXPECT_NEAR(l.a * l.a + l.b * l.b, 1.0f, 1e-5f);
+        // Both ends of the edge lie on its line.
+        for (const Vec3& p : {t.Point(i), t.Point((i + 1) % 3)})
+            EXPECT_NEAR(l.a * p.x - l.b * p.z + l.c, 0.0f, 1e-4f);
+    }
+    // Edge 1 is vertical (x = 10): the steep stand-in slope gives a line x = 10.
+    EXPECT_NEAR(t.Line(1).a, 1.0f, 1e-6f);
+    EXPECT_NEAR(std::fabs(t.Line(1).a * 12.0f - t.Line(1).b * 0.5f + t.Line(1).c), 2.0f, 1e-3f);
+    EXPECT_TRUE(log.lines.empty());
+    EXPECT_EQ(t.Bounds().xMin, -29);
+    EXPECT_EQ(t.Bounds().zMax, 16);
+}
+
+TEST(TableRangeLoad, BadFilesAreRefusedWithALogLineAndThePreviousOutlineStays)
+{
+    const struct {
+        const char* name;
+        const char* text;
+    } rows[] = {
+        {"empty", ""},
+        {"count not a number", "four 1 2 3 4"},
+        {"count above 50", "51 0 0 1 1 2 0"},
+        {"count below 3", "2 0 0 1 1"},
+        {"negative count", "-3 0 0 1 1 2 0"},
+        {"truncated", "3 0 0 1 1 2"},
+        {"garbage value", "3 0 0 1 1 2 x"},
+        {"number with trailing text", "3 0 0 1 1 2 0abc"},
+        {"nan", "3 0 0 nan 1 2 0"},
+        {"infinite", "3 0 0 1 inf 2 0"},
+        {"overflowing value", "3 0 0 1 1e39 2 0"},
+        {"zero-length edge", "3 0 0 0 0 2 0"},
+        {"closing edge of zero length", "3 0 5 1 1 0 5"},
+    };
+    for (const auto& row : rows) {
+        TableRange t = Rectangle();
+        RecordingLog log;
+        EXPECT_FALSE(t.LoadFromText(row.text, "tablerange.txt", log)) << row.name;
+        ASSERT_EQ(log.lines.size(), 1u) << row.name;
+        EXPECT_NE(log.lines[0].find("tablerange.txt"), std::string::npos) << log.lines[0];
+        ASSERT_EQ(t.PointCount(), 4u) << row.name;
+        EXPECT_FLOAT_EQ(t.Point(2).x, 29.4f) << row.name;
+        EXPECT_FLOAT_EQ(t.Point(2).z, 16.4f) << row.name;
+    }
+}
+
+TEST(TableRangeLoad, MissingFileKeepsTheOutlineAndFiftyPointsAreAccepted)
+{
+    TableRange t = Rectangle();
+    RecordingLog log;
+    EXPECT_FALSE(t.Load("/nonexistent/tablerange.txt", log));
+    EXPECT_EQ(log.lines.size(), 1u);
+    EXPECT_EQ(t.PointCount(), 4u);
+
+    std::ostringstream fifty;
+    fifty << 50;
+    for (int i = 0; i < 50; ++i) {
+        const double a = 6.283185307 * i / 50.0;
+        fifty << ' ' << 20 * std::cos(a) << ' ' << 10 * std::sin(a) + 0.5;
+    }
+    const auto path = std::filesystem::temp_directory_path() / "corvanta_fifty_points.txt";
+    std::ofstream(path) << fifty.str();
+    EXPECT_TRUE(t.Load(path.string(), log));
+    EXPECT_EQ(t.PointCount(), 50u);
+    std::filesystem::remove(path);
+}
+
+struct Cushions : ::testing::Test {
+    TableRange table = Rectangle();
+    RecordingEvents events;
+
+    Ball Moving(float x, float z, Vec3 v)
+    {
+        Ball b = BallAt(x, z);
+        b.velocity = v;
+        b.moved = 1;
+        return b;
+    }
+};
+
+TEST_F(Cushions, EdgeAndEdgeEndReflectionRows)
+{
+    struct Row {
+        const char* name;
+        float x, z;
+        Vec3 v;
+        bool reflects;
+        Vec3 after;
+    };
+    const Row rows[] = {
+        {"head-on", 28.6f, 0.0f, {0.5f, 0, 0}, true, {-0.3f, 0, 0}},
+        {"oblique keeps 0.6 of both parts", 0.0f, 15.6f, {0.4f, 0, 0.3f}, true, {0.24f, 0, -0.18f}},
+        {"moving away", 28.6f, 0.0f, {-0.5f, 0, 0}, false, {-0.5f, 0, 0}},
+        {"parallel", 28.6f, 0.0f, {0, 0, 0.5f}, false, {0, 0, 0.5f}},
+        {"still", 28.6f, 0.0f, {}, false, {}},
+        {"not touching", 28.4f, 0.0f, {0.5f, 0, 0}, false, {0.5f, 0, 0}},
+        {"vertical part kept", 28.6f, 0.0f, {0.5f, -0.2f, 0}, true, {-0.3f, -0.2f, 0}},
+    };
+    for (const Row& row : rows) {
+        Ball b = Moving(row.x, row.z, row.v);
+        b.CollideCushions(table, &events);
+        EXPECT_NEAR(b.velocity.x, row.after.x, 1e-5f) << row.name;
+        EXPECT_NEAR(b.velocity.y, row.after.y, 1e-5f) << row.name;
+        EXPECT_NEAR(b.velocity.z, row.after.z, 1e-5f) << row.name;
+        EXPECT_EQ(b.cushion, row.reflects ? 1 : 0) << row.name;
+    }
+}
+
+TEST_F(Cushions, EdgeEndsReflectOnlyTheNormalPart)
+{
+    TableRange post; // edge 0 runs from (10, -25.4) to its end at (20, -25.4)
+    RecordingLog log;
+    ASSERT_TRUE(post.LoadFromText("3 10 -24 20 -24 15 -34", "post", log));
+    Ball head = Moving(20.85f, -25.4f, {-0.5f, 0, 0});
+    head.CollideCushions(post, nullptr);
+    EXPECT_NEAR(head.velocity.x, 0.3f, 1e-5f);
+    EXPECT_EQ(head.cushion, 1);
+
+    const Vec3 c = SafeNormalize(Vec3(0.6f, 0, 0.5f)); // from the end to the ball centre
+    Ball glance = Moving(20.0f + 0.85f * c.x, -25.4f + 0.85f * c.z, {-0.3f, 0, 0.3f});
+    const Vec3 before = glance.velocity;
+    glance.CollideCushions(post, nullptr);
+    const Vec3 t(-c.z, 0, c.x);
+    EXPECT_NEAR(Dot(glance.velocity, t), Dot(before, t), 1e-5f);
+    EXPECT_NEAR(Dot(glance.velocity, c), -0.6f * Dot(before, c), 1e-5f);
+}
+
+TEST_F(Cushions, InnerRectangleIsNotTested)
+{
+    TableRange wall; // a wall at x = -28.5 that a ball at x = -28 would touch
+    RecordingLog log;
+    ASSERT_TRUE(wall.LoadFromText("4 -28.5 -10 -28.5 10 -40 10 -40 -10", "wall", log));
+    Ball inside = Moving(-28.0f, 0.0f, {-0.5f, 0, 0});
+    inside.CollideCushions(wall, nullptr);
+    EXPECT_EQ(inside.velocity.x, -0.5f);
+    Ball outside = Moving(-28.01f, 0.0f, {-0.5f, 0, 0});
+    outside.CollideCushions(wall, nullptr);
+    EXPECT_GT(outside.velocity.x, 0.0f);
+}
+
+TEST_F(Cushions, CornerTouchReflectsOffTheFirstEdgeInFileOrderOnly)
+{
+    // Touching the right cushion (edge 1) and the top one (edge 2) at once.
+    Ball b = Moving(28.6f, 15.6f, {0.5f, 0, 0.5f});
+    b.CollideCushions(table, &events);
+    EXPECT_NEAR(b.velocity.x, -0.3f, 1e-5f);
+    EXPECT_NEAR(b.velocity.z, 0.3f, 1e-5f);
+    EXPECT_EQ(events.sounds.size(), 1u);
+}
+
+TEST_F(Cushions, FallingBallBouncesWithAClickButNoCushionFlag)
+{
+    Ball b = Moving(28.6f, 0.0f, {0.5f, 0, 0});
+    b.falling = 1;
+    b.CollideCushions(table, &events);
+    EXPECT_LT(b.velocity.x, 0.0f);
+    EXPECT_EQ(b.cushion, 0);
+    EXPECT_EQ(events.sounds.size(), 1u);
+}
+
+TEST_F(Cushions, ClickVolumeRows)
+{
+    const struct {
+        float speedIn; // head-on; 0.6 of it comes back
+        int volume;
+    } rows[] = {{7.5f, 0}, {0.5f, -1546}, {1e-7f, -1666}};
+    for (const auto& row : rows) {
+        events.sounds.clear();
+        Ball b = Moving(28.6f, 0.0f, {row.speedIn, 0, 0});
+        b.CollideCushions(table, &events);
+        ASSERT_EQ(events.sounds.size(), 1u);
+        EXPECT_EQ(events.sounds[0].kind, 'c');
+        EXPECT_EQ(events.sounds[0].volume, row.volume) << row.speedIn;
+    }
+}
+
+TEST(PocketCapture, OnlyThePocketsOfTheBallsQuarterAreTried)
+{
+    struct Row {
+        float x, z;
+        int pocket; // -1: not captured
+    };
+    const Row rows[] = {
+        {28.8f, 15.7f, 3}, {-28.8f, 15.7f, 2}, {28.8f, -15.7f, 1}, {-28.8f, -15.7f, 0},
+        {0.5f, 16.8f, 4},  {-0.5f, 16.8f, 4},  {0.5f, -16.8f, 5},  {-0.5f, -16.8f, 5},
+        {0.0f, 16.6f, 4},  {0.0f, -16.6f, 5},  {27.0f, 15.0f, -1}, {28.5f, 0.0f, -1},
+        {29.8f, 0.0f, -1}, {1.0f, 16.0f, -1},
+    };
+    for (const Row& row : rows) {
+        Ball b = BallAt(row.x, row.z);
+        b.CapturePocket();
+        EXPECT_EQ(b.falling, row.pocket >= 0 ? 1 : 0) << row.x << "," << row.z;
+        if (row.pocket >= 0) {
+            EXPECT_EQ(b.pocket, row.pocket) << row.x << "," << row.z;
+        }
+    }
+    Ball out = BallAt(28.8f, 15.7f);
+    out.onTable = 0;
+    out.CapturePocket();
+    EXPECT_EQ(out.falling, 0);
+}
+
+} // namespace
+} // namespace corvanta::test
