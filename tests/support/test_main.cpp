@@ -51,6 +51,8 @@ int main(int argc, char** argv)
     setenv("QUELLBAY_NONINTERACTIVE", "1", 1);
     setenv("CORVANTA_NONINTERACTIVE", "1", 1);
     setenv("SDL_AUDIODRIVER", "dummy", 0);
+    // SDL's video start-up under Xvfb without a session bus leaks inside libdbus.
+    setenv("DBUS_SESSION_BUS_ADDRESS", "unix:path=/nonexistent", 0);
     testing::InitGoogleMock(&argc, argv);
     const std::filesystem::path run = MakeRunFolder();
     testing::UnitTest::GetInstance()->listeners().Append(new FreshDataHome(run));

@@ -1,0 +1,214 @@
+// Activating control profiles: the shipped controls file, missing devices, broken elements and
+// where the file is read from.
+#include "XInputMgr.h"
+#include "XPaths.h"
+#include "input_fake_backend.h"
+#include "profile_helpers.h"
+
+#include <gtest/gtest.h>
+
+namespace {
+
+bool HasBindingOn(const XInputMgr& input, int action, int type, int index, int code)
+{
+    const XInputDevice* device = input.GetDevice(type, index);
+    return device != nullptr && input.GetAction(action)->HasBinding(device, code);
+}
+
+TEST(ProfileActivate, BundledFileBindsEveryActionOfBothProfiles)
+{
+    const BundledDataRoot root;
+    FakeMachine machine(2);
+    XInputMgr input(std::move(machine.backend), 50);
+    XControlProfile game(&input, "default", "resources\\controls.xml");
+    XControlProfile menu(&input, "menu", "resources\\controls.xml");
+    AddActions(game, kDefaultActions);
+    AddActions(menu, kMenuActions);
+
+    ASSERT_TRUE(menu.Activate());
+    for (const auto& [id, name] : kMenuActions) {
+        EXPECT_FALSE(input.GetAction(id)->GetBindings().empty()) << name;
+        EXPECT_FALSE(input.GetAction(id)->GetText().empty()) << name;
+    }
+    // The menu profile makes every device, so the new-game screen can offer them all.
+    std::vector<std::string> names;
+    for (const XInputDevice* device : input.GetDevices()) {
+        names.push_back(device->GetName());
+    }
+    EXPECT_EQ(names,
+              (std::vector<std::string>{"Keyboard", "Keyboard 2", "Mouse", "Pad 1", "Pad 2"}));
+    EXPECT_TRUE(input.GetAction(10)->GetUseDistinct()) << "menu_up: one step per press";
+    EXPECT_FALSE(input.GetAction(16)->GetUseDistinct()) << "menu_xaxis follows the mouse";
+    EXPECT_TRUE(HasBindingOn(input, 13, kInputTypeMouse, 0, 12));
+
+    ASSERT_TRUE(game.Activate());
+    for (const auto& [id, name] : kDefaultActions) {
+        EXPECT_FALSE(input.GetAction(id)->GetBindings().empty()) << name;
+    }
+    EXPECT_TRUE(HasBindingOn(input, 0, kInputTypeKeyboard, 0, 0xC8));
+    EXPECT_TRUE(HasBindingOn(input, 4, kInputTypeKeyboard, 0, 0x1D));
+    EXPECT_TRUE(HasBindingOn(input, 7, kInputTypeJoystick, 1, 0));
+    EXPECT_EQ(input.GetAction(16)->GetBindings().size(), 0u) << "menu bindings are gone";
+    // Players read their own device; only the application's shared actions are edges.
+    for (const int id : {0, 1, 2, 3, 4, 5, 7, 8, 9}) {
+        EXPECT_FALSE(input.GetAction(id)->GetUseDistinct()) << id;
+    }
+    for (const int id : {6, 19, 20}) {
+        EXPECT_TRUE(input.GetAction(id)->GetUseDistinct()) << id;
+    }
+}
+
+TEST(ProfileActivate, BundledFileIsWrittenAsTheXmlWriterWritesIt)
+{
+    const std::string bytes = ReadBytes(BundledDataRoot::File());
+    XXMLNode document;
+    ASSERT_TRUE(document.Load(BundledDataRoot::File().string()));
+    EXPECT_EQ(document.ToString(0), bytes);
+}
+
+const char* const kTwoJoysticks =
+    "<?xml version=\"1.0\" ?>\r\n"
+    "<input>\r\n"
+    "\t<profile name=\"p\">\r\n"
+    "\t\t<device type=\"j\" index=\"0\">\r\n"
+    "\t\t\t<control action=\"fp\" trigger=\"30\" text=\"Fire\" />\r\n"
+    "\t\t</device>\r\n"
+    "\t\t<device type=\"j\" index=\"1\">\r\n"
+    "\t\t\t<control action=\"fp\" trigger=\"31\" text=\"Fire\" />\r\n"
+    "\t\t\t<control action=\"fs\" trigger=\"31\" text=\"Special\" />\r\n"
+    "\t\t</device>\r\n"
+    "\t\t<device type=\"k\">\r\n"
+    "\t\t\t<control action=\"up\" trigger=\"C8\" text=\"Up\" />\r\n"
+    "\t\t</device>\r\n"
+    "\t</profile>\r\n"
+    "</input>\r\n";
+
+TEST(ProfileActivate, AbsentSecondJoystickLeavesOnlyItsControlsUnbound)
+{
+    FakeMachine machine(1);
+    XInputMgr input(std::move(machine.backend), 50);
+    XControlProfile profile(&input, "p", WriteShipped(kTwoJoysticks));
+    AddActions(profile, kDefaultActions);
+
+    EXPECT_TRUE(profile.Activate());
+    EXPECT_EQ(input.GetDevice(kInputTypeJoystick, 1), nullptr);
+    ASSERT_EQ(input.GetAction(4)->GetBindings().size(), 1u);
+    EXPECT_TRUE(HasBindingOn(input, 4, kInputTypeJoystick, 0, 0x30));
+    EXPECT_TRUE(input.GetAction(5)->GetBindings().empty());
+    EXPECT_TRUE(HasBindingOn(input, 0, kInputTypeKeyboard, 0, 0xC8)) << "absent index means 0";
+}
+
+const char* const kBroken =
+    "<?xml version=\"1.0\" ?>\r\n"
+    "<input>\r\n"
+    "\t<profile name=\"p\">\r\n"
+    "\t\t<device type=\"k\" index=\"0\">\r\n"
+    "\t\t\t<control action=\"up\" trigger=\"C8\" text=\"Up\" />\r\n"
+    "\t\t\t<control action=\"down\" trigger=\"D0\" />\r\n"
+    "\t\t\t<control action=\"right\" trigger=\"CD\" text=\"Right\" />\r\n"
+    "\t\t\t<control action=\"left\" trigger=\"kb_left\" text=\"Left\" />\r\n"
+    "\t\t\t<control action=\"fs\" trigger=\"\" />\r\n"
+    "\t\t\t<control action=\"nosuchaction\" trigger=\"10\" />\r\n"
+    "\t\t\t<control trigger=\"11\" text=\"No action\" />\r\n"
+    "\t\t</device>\r\n"
+    "\t\t<device index=\"0\">\r\n"
+    "\t\t\t<control action=\"esc\" trigger=\"01\" text=\"Esc\" />\r\n"
+    "\t\t</device>\r\n"
+    "\t\t<device type=\"j\">\r\n"
+    "\t\t\t<control action=\"fp\" trigger=\"jy0\" text=\"Fire\" />\r\n"
+    "\t\t\t<control action=\"strafe\" trigger=\"32\" text=\"Strafe\" />\r\n"
+    "\t\t</device>\r\n"
+    "\t</profile>\r\n"
+    "</input>\r\n";
+
+TEST(ProfileActivate, BrokenElementsAreSkippedAndTheRestStillBinds)
+{
+    FakeMachine machine(1);
+    XInputMgr input(std::move(machine.backend), 50);
+    XControlProfile profile(&input, "p", WriteShipped(kBroken));
+    AddActions(profile, kDefaultActions);
+
+    EXPECT_FALSE(profile.Activate()) << "a broken element is still reported";
+    EXPECT_TRUE(HasBindingOn(input, 0, kInputTypeKeyboard, 0, 0xC8));
+    EXPECT_TRUE(input.GetAction(1)->GetBindings().empty()) << "no text: skipped";
+    EXPECT_TRUE(input.GetAction(1)->GetText().empty());
+    EXPECT_TRUE(HasBindingOn(input, 2, kInputTypeKeyboard, 0, 0xCD)) << "after the broken one";
+    EXPECT_TRUE(HasBindingOn(input, 9, kInputTypeJoystick, 0, 0x32)) << "in a later device";
+    EXPECT_TRUE(input.GetAction(6)->GetBindings().empty()) << "device without a type";
+    // Placeholders mean "not assigned", not key or button code 0.
+    EXPECT_TRUE(input.GetAction(3)->GetBindings().empty());
+    EXPECT_TRUE(input.GetAction(4)->GetBindings().empty());
+    EXPECT_EQ(input.FindBinding(input.GetDevice(kInputTypeKeyboard, 0), 0), XInputMgr::kNoBinding);
+}
+
+TEST(ProfileActivate, UseDistinctComesFromTheControlOrItsProfile)
+{
+    struct Case {
+        const char* profileAttribute;
+        const char* controlAttribute;
+        bool expected;
+    };
+    const Case cases[] = {
+        {"", "", false},
+        {"", " usedistinct=\"1\"", true},
+        {" usedistinct=\"1\"", "", true},
+        {" usedistinct=\"1\"", " usedistinct=\"0\"", false},
+        {" usedistinct=\"0\"", " usedistinct=\"2\"", true},
+    };
+    for (const Case& c : cases) {
+        const std::string xml = std::string("<input>\r\n<profile name=\"p\"") + c.profileAttribute +
+                                ">\r\n<device type=\"k\">\r\n<control action=\"up\" trigger=\"C8\" "
+                                "text=\"Up\"" +
+                                c.controlAttribute +
+                                " />\r\n</device>\r\n</profile>\r\n</input>\r\n";
+        FakeMachine machine(0);
+        XInputMgr input(std::move(machine.backend), 50);
+        XControlProfile profile(&input, "p", WriteShipped(xml));
+        AddActions(profile, kDefaultActions);
+        ASSERT_TRUE(profile.Activate()) << xml;
+        EXPECT_EQ(input.GetAction(0)->GetUseDistinct(), c.expected) << xml;
+    }
+}
+
+TEST(ProfileActivate, UnusableFilesBindNothing)
+{
+    const char* const documents[] = {
+        nullptr, // no file at all
+        "<controls><profile name=\"p\"><device type=\"k\"><control action=\"up\" trigger=\"C8\" "
+        "text=\"Up\" /></device></profile></controls>",
+        "<input><profile name=\"q\"><device type=\"k\"><control action=\"up\" trigger=\"C8\" "
+        "text=\"Up\" /></device></profile></input>",
+        "<input><profile name=\"p\">",
+    };
+    for (const char* document : documents) {
+        FakeMachine machine(0);
+        XInputMgr input(std::move(machine.backend), 50);
+        const std::string path =
+            document != nullptr ? WriteShipped(document) : (TestFolder() / "missing.xml").string();
+        XControlProfile profile(&input, "p", path);
+        AddActions(profile, kDefaultActions);
+        EXPECT_FALSE(profile.Activate()) << "no device was made";
+        EXPECT_TRUE(input.GetAction(0)->GetBindings().empty());
+        ASSERT_TRUE(input.CreateDevice(kInputTypeKeyboard, 0));
+        EXPECT_TRUE(profile.Activate()) << "the devices made before are acquired";
+    }
+}
+
+TEST(ProfileActivate, PlayerCopyWinsOverTheShippedFile)
+{
+    const std::string shipped = WriteShipped(kTwoJoysticks);
+    const std::filesystem::path user = PlayerDataFolder() / "controls.xml";
+    WriteBytes(user, "<input><profile name=\"p\"><device type=\"k\"><control action=\"up\" "
+                     "trigger=\"11\" text=\"Up\" /></device></profile></input>");
+    FakeMachine machine(1);
+    XInputMgr input(std::move(machine.backend), 50);
+    XControlProfile profile(&input, "p", shipped);
+    AddActions(profile, kDefaultActions);
+
+    EXPECT_EQ(profile.ReadPath(), user);
+    EXPECT_TRUE(profile.Activate());
+    EXPECT_TRUE(HasBindingOn(input, 0, kInputTypeKeyboard, 0, 0x11));
+    EXPECT_TRUE(input.GetAction(4)->GetBindings().empty()) << "the shipped file was not read";
+}
+
+} // namespace
