@@ -1,7 +1,7 @@
 // Cost of simulating whole shots: a sixteen-ball break to rest and a hard speed-50 shot.
 // Besides time, reports machine-independent counters: frames, steps and Collide calls.
 #include "BallPass.h"
-#include "GameTypeTable.h"
+#include "FifteenBallRules.h"
 #include "ShotFlow.h"
 #include "SimServices.h"
 #include "TableRange.h"
@@ -39,7 +39,7 @@ void SimulateShot(benchmark::State& state, const Vec3& velocity)
     std::int64_t shots = 0;
     for (auto _ : state) {
         LcgRandom random;
-        PlaceholderRules rules("BENCH");
+        FifteenBallRules rules;
         std::array<Ball, kBallRecords> balls{};
         int count = 0;
         ShotResult result;

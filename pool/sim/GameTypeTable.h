@@ -1,6 +1,6 @@
 // The eleven game types: their codes, display names and balls in play, and the table that
-// owns one rules object per type. Types whose own rules are not written yet are played by
-// PlaceholderRules under the type's display name.
+// owns one rules object per type for the life of the application. The objects are created
+// once and reset at every game start, so a type's rules keep no state between games.
 #pragma once
 
 #include "GameRules.h"
@@ -10,6 +10,8 @@
 
 namespace corvanta {
 
+class TarvoContestRules;
+
 struct GameTypeInfo {
     int code;
     const char* displayName;
@@ -17,6 +19,8 @@ struct GameTypeInfo {
 };
 
 inline constexpr int kGameTypeCount = 11;
+inline constexpr int kContestGameType = 2;
+inline constexpr int kEightBallGameType = 5; // the current rules until a type is chosen
 inline constexpr std::array<GameTypeInfo, kGameTypeCount> kGameTypes = {{
     {0, "TARVO (9)", 10},
     {1, "TARVO (15)", 16},
@@ -31,32 +35,22 @@ inline constexpr std::array<GameTypeInfo, kGameTypeCount> kGameTypes = {{
     {10, "BLACKJACK", 16},
 }};
 
-// Stand-in for the game types whose rules are still to come: fifteen balls, pots must be
-// listed, a scratch or foul re-spots, clearing the table wins for the shooter.
-class PlaceholderRules final : public GameRules {
-public:
-    explicit PlaceholderRules(const char* name);
-
-    void DrawHud(HudCanvas& font, const TurnFlags& turn, const ShotResult& result,
-                 int width) const override;
-    void DrawHudFixed(HudCanvas& font, const TurnFlags& turn,
-                      const ShotResult& result) const override;
-    void EvaluateShot(TurnFlags& turn, std::span<Ball> balls, ShotResult& result) override;
-    void Reset() override;
-    void Rack(std::span<Ball> balls, int& ballCount, RandomSource& random) override;
-    void RackForNetwork(std::span<Ball> balls, int& ballCount) override;
-};
-
 class GameTypeTable {
 public:
     GameTypeTable();
+    ~GameTypeTable();
+    GameTypeTable(const GameTypeTable&) = delete;
+    GameTypeTable& operator=(const GameTypeTable&) = delete;
 
     // The rules of game type `type`, clamped to 0..10.
     GameRules& rulesFor(int type);
     static int ClampType(int type);
+    // The tournament rules, which also take the received rack and write the record texts.
+    TarvoContestRules& contestRules() { return *contest_; }
 
 private:
     std::array<std::unique_ptr<GameRules>, kGameTypeCount> rules_;
+    TarvoContestRules* contest_ = nullptr; // owned by rules_
 };
 
 } // namespace corvanta

@@ -1,6 +1,6 @@
 #include "SimTestSupport.h"
 
-#include "GameTypeTable.h"
+#include "FifteenBallRules.h"
 #include "NineBallRules.h"
 #include "ShotFlow.h"
 #include "ThreeBallRules.h"
@@ -40,7 +40,7 @@ TEST(BundledTableSlow, RandomSixteenBallShotsComeToRestCleanly)
     for (int shot = 0; shot < 200; ++shot) {
         SimHost host;
         host.clock.seconds = shot;
-        PlaceholderRules rules("TEST");
+        CollectingRules rules;
         BallArray balls = MakeBalls();
         std::span<Ball> inPlay = std::span<Ball>(balls).first(16);
         // Sixteen balls spread at random over the cloth, none overlapping.
@@ -101,7 +101,7 @@ TEST(BundledTableSlow, EveryRackBreaksToItsCushionMinimumWithMargin)
         {[] { return std::make_unique<TenBallRules>(); }, 4, 1},
         {[] { return std::make_unique<ThreeBallRules>(); }, 1, 1},
         // A full fifteen-ball rack soaks up the break: four cushion balls is all it manages.
-        {[] { return std::make_unique<PlaceholderRules>("FIFTEEN"); }, 4, 0},
+        {[] { return std::make_unique<FifteenBallRules>(); }, 4, 0},
     };
     for (const Rack& rack : racks) {
         int fewest = 1000;

@@ -1,10 +1,19 @@
 #include "SimTestSupport.h"
 
+#include "BlackjackRules.h"
+#include "EightBallRules.h"
+#include "FifteenBallRules.h"
 #include "GameTypeTable.h"
 #include "NineBallRules.h"
+#include "RotationRules.h"
+#include "StraightRules.h"
+#include "TarvoContestRules.h"
+#include "TarvoPoolRules.h"
 #include "ThreeBallRules.h"
 
 #include <gtest/gtest.h>
+
+#include <typeinfo>
 
 namespace corvanta::test {
 namespace {
@@ -248,25 +257,30 @@ TEST(RulesHud, GeometryAndTheTwoNameHud)
     EXPECT_EQ(canvas.lines, expected);
 }
 
-TEST(GameTypes, TableClampsTheTypeAndNamesEveryRules)
+TEST(GameTypes, TableHoldsEveryTypesOwnRules)
 {
     GameTypeTable table;
-    for (const GameTypeInfo& info : kGameTypes)
-        EXPECT_EQ(table.rulesFor(info.code).Name(), info.displayName);
-    EXPECT_EQ(&table.rulesFor(-7), &table.rulesFor(0));
-    EXPECT_EQ(&table.rulesFor(11), &table.rulesFor(10));
-    EXPECT_NE(dynamic_cast<ThreeBallRules*>(&table.rulesFor(3)), nullptr);
-    EXPECT_NE(dynamic_cast<NineBallRules*>(&table.rulesFor(7)), nullptr);
-    EXPECT_NE(dynamic_cast<TenBallRules*>(&table.rulesFor(9)), nullptr);
-
-    // Every type racks as many balls as it plays with, bar the placeholders' fixed fifteen.
-    for (const int code : {3, 7, 9}) {
+    const std::type_info* const classes[kGameTypeCount] = {
+        &typeid(TarvoNineRules),   &typeid(TarvoFifteenRules), &typeid(TarvoContestRules),
+        &typeid(ThreeBallRules),   &typeid(StraightRules),     &typeid(EightBallRules),
+        &typeid(FifteenBallRules), &typeid(NineBallRules),     &typeid(RotationRules),
+        &typeid(TenBallRules),     &typeid(BlackjackRules),
+    };
+    for (const GameTypeInfo& info : kGameTypes) {
+        GameRules& rules = table.rulesFor(info.code);
+        EXPECT_EQ(rules.Name(), info.displayName);
+        EXPECT_EQ(typeid(rules), *classes[info.code]) << info.displayName;
+        // Every type racks as many balls as it plays with.
         BallArray balls = MakeBalls();
         int count = 0;
         LcgRandom random;
-        table.rulesFor(code).Rack(balls, count, random);
-        EXPECT_EQ(count, kGameTypes[static_cast<std::size_t>(code)].ballsInPlay);
+        rules.Rack(balls, count, random);
+        EXPECT_EQ(count, info.ballsInPlay) << info.displayName;
     }
+    EXPECT_EQ(&table.rulesFor(-7), &table.rulesFor(0));
+    EXPECT_EQ(&table.rulesFor(11), &table.rulesFor(10));
+    EXPECT_EQ(static_cast<GameRules*>(&table.contestRules()), &table.rulesFor(kContestGameType));
+    EXPECT_EQ(table.rulesFor(kEightBallGameType).Name(), "EIGHT BALL");
 }
 
 } // namespace
