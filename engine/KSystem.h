@@ -1,0 +1,73 @@
+// Engine tool functions with no object: data-root paths, the documents folder, message boxes,
+// waits, the 32-bit millisecond clock and opening documents. Every call that could block or read
+// real time goes through a replaceable hook, so tests never wait on a dialog or the wall clock.
+#pragma once
+
+#include <cstdint>
+#include <functional>
+#include <string>
+#include <string_view>
+#include <vector>
+
+// One message box: the buttons left to right; defaultButton indexes them.
+struct KMessageBoxRequest {
+    std::string caption;
+    std::string text;
+    std::vector<std::string> buttons{"OK"};
+    int defaultButton = 0;
+};
+
+// Returns the index of the chosen button.
+using KMessageBoxHook = std::function<int(const KMessageBoxRequest&)>;
+// Milliseconds on one steady clock; wraps at 2^32.
+using KClockHook = std::function<std::uint32_t()>;
+using KSleepHook = std::function<void(std::uint32_t milliseconds)>;
+// Returns whether the opener could be started.
+using KOpenDocumentHook = std::function<bool(const std::string& target, bool maximised)>;
+
+class KSystem {
+public:
+    // The data root joined with path (one leading '/', ':' or '\' skipped); a path whose second
+    // character is ':' is taken as it stands. Backslashes become '/'.
+    static std::string AppRelativePath(std::string_view path);
+    // $XDG_DATA_HOME when set and absolute, else ~/.local/share; created when missing. When it
+    // cannot be made, the data root.
+    static std::string DocumentsFolder();
+
+    // A box with the one button "OK".
+    static void ShowMessage(const std::string& caption, const std::string& message);
+    // Index of the button chosen. With QUELLBAY_NONINTERACTIVE=1 the text goes to standard
+    // error and the default button is taken without showing anything.
+    static int ShowMessageBox(const KMessageBoxRequest& request);
+
+    // Waits until milliseconds have passed on Milliseconds(), sleeping in short slices; with
+    // pump the open display's events are handled once per slice (the first one included).
+    // Stops early when the clock goes backwards.
+    static void Wait(int milliseconds, bool pump);
+    static std::uint32_t Milliseconds();
+    static void Sleep(std::uint32_t milliseconds);
+    // Hands a file or address to xdg-open (no shell); the child is reaped in the background.
+    // With QUELLBAY_NONINTERACTIVE=1 it is only reported on standard error.
+    static bool OpenDocument(const std::string& target, bool maximised);
+
+    // Each setter returns the hook it replaces; an empty hook restores the default.
+    static KMessageBoxHook SetMessageBoxHook(KMessageBoxHook hook);
+    static KClockHook SetClockHook(KClockHook hook);
+    static KSleepHook SetSleepHook(KSleepHook hook);
+    static KOpenDocumentHook SetOpenDocumentHook(KOpenDocumentHook hook);
+
+    // QUELLBAY_NONINTERACTIVE=1.
+    static bool IsNonInteractive();
+    // The environment switch name is "1" exactly.
+    static bool EnvironmentFlag(const char* name);
+
+private:
+    static int DefaultMessageBox(const KMessageBoxRequest& request);
+    static bool DefaultOpenDocument(const std::string& target, bool maximised);
+    static std::uint32_t SteadyMilliseconds();
+
+    static inline KMessageBoxHook messageBoxHook_;
+    static inline KClockHook clockHook_;
+    static inline KSleepHook sleepHook_;
+    static inline KOpenDocumentHook openDocumentHook_;
+};
