@@ -1,0 +1,108 @@
+// soundgen: synthesises one of the game's sound effects or music tracks as Ogg Vorbis.
+//   soundgen NAME OUTPUT.ogg    writes one sound
+//   soundgen --list             prints every sound: name, channels, frames at 44100 Hz
+#include "Effects.h"
+#include "Music.h"
+#include "OggEncoder.h"
+
+#include <cstdio>
+#include <filesystem>
+#include <fstream>
+#include <string>
+#include <system_error>
+
+namespace {
+
+int Fail(const std::string& message)
+{
+    std::fprintf(stderr, "soundgen: %s\n", message.c_str());
+    return 1;
+}
+
+// A fixed serial per name keeps the output identical between runs.
+int SerialFor(const std::string& name)
+{
+    std::uint32_t hash = 2166136261u;
+    for (const char c : name) {
+        hash = (hash ^ static_cast<std::uint8_t>(c)) * 16777619u;
+    }
+    return static_cast<int>(hash & 0x7fffffff);
+}
+
+bool Render(const std::string& name, Audio& audio, std::string& error)
+{
+    for (const EffectRecipe& recipe : EffectRecipes()) {
+        if (name == recipe.name) {
+            audio = RenderEffect(recipe);
+            return true;
+        }
+    }
+    for (const Song& song : Songs()) {
+        if (name == song.name) {
+            return RenderSong(song, audio, error);
+        }
+    }
+    error = "unknown sound " + name;
+    return false;
+}
+
+bool WriteReplacing(const std::filesystem::path& target, const std::string& bytes)
+{
+    std::error_code ec;
+    std::filesystem::create_directories(target.parent_path(), ec);
+    const std::filesystem::path temporary = target.string() + ".part";
+    {
+        std::ofstream out(temporary, std::ios::binary | std::ios::trunc);
+        out.write(bytes.data(), static_cast<std::streamsize>(bytes.size()));
+        out.close();
+        if (!out) {
+            std::filesystem::remove(temporary, ec);
+            return false;
+        }
+    }
+    std::filesystem::rename(temporary, target, ec);
+    if (ec) {
+        std::filesystem::remove(temporary, ec);
+        return false;
+    }
+    return true;
+}
+
+void List()
+{
+    for (const EffectRecipe& recipe : EffectRecipes()) {
+        std::printf("%s 1 %zu\n", recipe.name,
+                    static_cast<std::size_t>(recipe.seconds * kSampleRate));
+    }
+    for (const Song& song : Songs()) {
+        std::printf("%s 2 %zu\n", song.name, song.Frames());
+    }
+}
+
+} // namespace
+
+int main(int argc, char** argv)
+{
+    if (argc == 2 && std::string(argv[1]) == "--list") {
+        List();
+        return 0;
+    }
+    if (argc != 3) {
+        return Fail("usage: soundgen NAME OUTPUT.ogg | soundgen --list");
+    }
+    const std::string name = argv[1];
+    Audio audio;
+    std::string error;
+    if (!Render(name, audio, error)) {
+        return Fail(error);
+    }
+    const float quality = audio.channels == 2 ? 0.3f : 0.4f;
+    std::string bytes;
+    if (!EncodeOggVorbis(audio, quality, SerialFor(name), bytes, error)) {
+        return Fail(name + ": " + error);
+    }
+    if (!WriteReplacing(argv[2], bytes)) {
+        return Fail(std::string("cannot write ") + argv[2]);
+    }
+    return 0;
+}
