@@ -20,6 +20,8 @@ constexpr int kPocketVolume = -1666;
 constexpr float kPocketWall = 1.5f; // a falling ball stays this close to its pocket
 constexpr float kWallBounce = -0.9f;
 constexpr float kContactLoss = 0.8f;
+constexpr float kCoarseStepScale = 0.1f;  // a coarse frame takes a tenth of the steps...
+constexpr float kCoarseStepLength = 0.1f; // ...each ten BallSteps long
 
 } // namespace
 
@@ -45,6 +47,35 @@ void Ball::ApplyFriction(SimEvents* events)
     else
         spin.y += spin.y > 0.0f ? -kSideSpinDecay : kSideSpinDecay;
 
+    SlideOrRoll(dir);
+
+    const float angle = Length(spin);
+    if (angle > 0.0f)
+        orientation = orientation * Matrix4::RotationAxis(spin * (1.0f / angle), angle);
+
+    Fall(events);
+}
+
+void Ball::ApplyFrictionCoarse()
+{
+    CountTravel();
+    SlideOrRoll(SafeNormalize(velocity));
+    Fall(nullptr);
+}
+
+void Ball::CountTravel()
+{
+    if (falling)
+        return;
+    const int frames = cushion ? 4 : 1;
+    if (firstContact == -1)
+        travelBeforeContact += frames;
+    else
+        travelAfterContact += frames;
+}
+
+void Ball::SlideOrRoll(const Vec3& dir)
+{
     const Vec3 contact = velocity + Vec3(spin.z * BallRadius, 0.0f, -spin.x * BallRadius);
     if (Length(contact) > kSlideLimit) {
         const Vec3 u = SafeNormalize(contact);
@@ -59,25 +90,38 @@ void Ball::ApplyFriction(SimEvents* events)
         else
             velocity -= kRollBrake * dir;
     }
+}
 
-    const float angle = Length(spin);
-    if (angle > 0.0f)
-        orientation = orientation * Matrix4::RotationAxis(spin * (1.0f / angle), angle);
-
-    if (falling) {
-        velocity.y -= kGravity;
-        if (position.y < kDropOutDepth) {
-            if (events)
-                events->PocketDrop(kPocketVolume);
-            falling = 0;
-            onTable = 0;
-        }
+void Ball::Fall(SimEvents* events)
+{
+    if (!falling)
+        return;
+    velocity.y -= kGravity;
+    if (position.y < kDropOutDepth) {
+        if (events)
+            events->PocketDrop(kPocketVolume);
+        falling = 0;
+        onTable = 0;
     }
 }
 
 int Ball::StepCount() const
 {
     return static_cast<int>(Length(velocity) / BallStep);
+}
+
+int Ball::CoarseStepCount() const
+{
+    // The cap keeps an absurd but finite speed from overflowing the count.
+    const float steps = Length(velocity) / BallStep * kCoarseStepScale;
+    return steps < static_cast<float>(kMaxCoarseSteps) ? static_cast<int>(steps) : kMaxCoarseSteps;
+}
+
+void Ball::MoveCoarseStep()
+{
+    if (!onTable)
+        return;
+    position += kCoarseStepLength * SafeNormalize(velocity);
 }
 
 void Ball::MoveStep()

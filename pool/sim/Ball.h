@@ -5,16 +5,17 @@
 #pragma once
 
 #include "SimMath.h"
+#include "TableRange.h"
 
 #include <array>
 #include <cstdint>
+#include <span>
 
 namespace corvanta {
 
 class RandomSource;
 class SecondsClock;
 class SimEvents;
-class TableRange;
 
 inline constexpr float BallRadius = 0.89f;  // table units
 inline constexpr float BallStep = 0.01f;    // length of one movement step
@@ -83,6 +84,44 @@ struct Ball {
     // Cushion and pocket test after one step; `events` (may be null) hears the click.
     void CollideCushions(const TableRange& table, SimEvents* events);
     void CapturePocket();
+
+    // --- The computer's coarse trial motion: ten BallSteps per step, no sound, no side-spin
+    // decay or rolling rotation, no pocket wall.
+
+    // Counts this frame's travel, then the sliding, rolling and falling of ApplyFriction.
+    void ApplyFrictionCoarse();
+    // Travel count of one frame: +1, or +4 after a cushion, before or after the first contact;
+    // nothing while falling.
+    void CountTravel();
+    // trunc(|velocity| / 0.01 x 0.1), at most kMaxCoarseSteps.
+    int CoarseStepCount() const;
+    // Ten BallSteps along the velocity for a ball on the table.
+    void MoveCoarseStep();
+
+    // Where the cue ball goes behind this (target) ball, seen from its nearest pocket: 4, 6,
+    // 8 ... radii behind it until the spot is clear of balls 1..count-1 or leaves the bounds.
+    // Gives up after kMaxPlacementTries spots and returns the last.
+    Vec3 FindPlacementBehind(std::span<const Ball> balls, int count) const;
+    // Whether `point` is closer than a ball diameter to `other`, horizontally.
+    static bool OverlapsPoint(const Vec3& point, const Ball& other);
+    // Strictly inside the table bounds.
+    static bool InsideBounds(const Vec3& point, const TableBounds& bounds);
+
+private:
+    // The friction shared by the fine and the coarse motion; `dir` is the velocity's direction
+    // from before it.
+    void SlideOrRoll(const Vec3& dir);
+    // A falling ball sinks; below the drop-out depth it leaves play (`events` may be null).
+    void Fall(SimEvents* events);
 };
+
+inline constexpr int kMaxCoarseSteps = 10000; // about 1000 table units in one frame
+inline constexpr int kMaxPlacementTries = 64; // 128 radii: well past the table's length
+
+// The cushion test of a trial shot: the same reflection, no sound.
+inline void CollideCushionsQuiet(Ball& ball, const TableRange& table)
+{
+    ball.CollideCushions(table, nullptr);
+}
 
 } // namespace corvanta

@@ -46,6 +46,18 @@ bool AllBallsAtRest(std::span<Ball> inPlay);
 int RunUntilRest(std::span<Ball> inPlay, GameRules& rules, const TableRange& table,
                  const SimContext& context, int maxFrames, PassStats* stats = nullptr);
 
+// The computer's trial frame: as RunBallPass with the coarse motion (a tenth of the steps, ten
+// times as long), no sound and no pocket wall. Ball index l finishing its fall is handed to
+// `rules` as l.
+void RunCoarsePass(std::span<Ball> inPlay, GameRules& rules, const TableRange& table,
+                   RandomSource& random, const SecondsClock& clock, PassStats* stats = nullptr);
+
+// Coarse frames until every ball rests, at most `maxPasses`; returns the passes run, or -1
+// when the balls were still moving after `maxPasses`.
+int RunCoarseUntilRest(std::span<Ball> inPlay, GameRules& rules, const TableRange& table,
+                       RandomSource& random, const SecondsClock& clock, int maxPasses,
+                       PassStats* stats = nullptr);
+
 // Click volume in hundredths of a decibel for a contact of relative speed `speed`.
 int BallClickVolume(float speed);
 

@@ -103,6 +103,34 @@ public:
         return {pocketed_.data(), static_cast<std::size_t>(pocketedCount_)};
     }
 
+    // --- The computer's trial shots.
+
+    // Value of a trial shot after EvaluateSilently, for the shooter of `turn`: a pot is worth
+    // 7 and a win 20, less 0.002 per frame the cue ball ran before its first contact and the
+    // legally potted ball ran after it; a foul is exactly -7, a scratch -7 less those terms.
+    float ComputerScore(const TurnFlags& turn, std::span<const Ball> balls) const;
+
+    // The base fields a computer search may touch (SaveState overwrites the saved copies,
+    // RestoreState the last legal pot), kept so the search leaves the rules as it found them.
+    struct TrialSnapshot {
+        std::int32_t pocketedCount = 0;
+        std::array<std::int8_t, kPocketedCapacity> pocketed{};
+        std::int32_t outcome = kOutcomeNone;
+        std::int32_t savedOutcome = kOutcomeNone;
+        std::int32_t lastLegalPot = -1;
+        BallList balls;
+        BallList savedBalls;
+    };
+    TrialSnapshot SnapshotForTrials() const;
+    void RestoreAfterTrials(const TrialSnapshot& snapshot);
+    // Every trial is judged from the state RestoreState leaves: no pot counted, nothing
+    // pocketed. Without this the first trial would see the last real shot's pot.
+    void PrepareTrialJudgement()
+    {
+        lastLegalPot_ = -1;
+        ClearPocketed();
+    }
+
     static int RaiseTo(int& outcome, int value);
     static bool IsListed(int id, const BallList& list);
     static int PocketedCount(const BallList& list);

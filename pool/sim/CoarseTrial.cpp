@@ -1,0 +1,147 @@
+#include "CoarseTrial.h"
+
+#include "BallPass.h"
+#include "TableRange.h"
+
+#include <algorithm>
+#include <bit>
+
+namespace corvanta {
+
+namespace {
+
+// Slack on the reach of a pass: far above the rounding of a few hundred position additions.
+constexpr float kReachMargin = 0.01f;
+constexpr float kCoarseStepLength = 0.1f; // as Ball::MoveCoarseStep
+constexpr std::uint32_t kPlusZero = 0x00000000u;
+constexpr std::uint32_t kMinusZero = 0x80000000u;
+
+bool BitsAre(float value, std::uint32_t bits)
+{
+    return std::bit_cast<std::uint32_t>(value) == bits;
+}
+
+bool SameBits(const Vec3& a, const Vec3& b)
+{
+    return std::bit_cast<std::uint32_t>(a.x) == std::bit_cast<std::uint32_t>(b.x) &&
+           std::bit_cast<std::uint32_t>(a.y) == std::bit_cast<std::uint32_t>(b.y) &&
+           std::bit_cast<std::uint32_t>(a.z) == std::bit_cast<std::uint32_t>(b.z);
+}
+
+// A still ball that the coarse friction maps onto itself: zero velocity, and the spin the
+// rolling step derives from it (x = +0 / r, z = -(+0) / r). Only its travel count changes.
+bool AtCoarseFixedPoint(const Ball& b)
+{
+    return !b.falling && BitsAre(b.velocity.x, kPlusZero) && BitsAre(b.velocity.y, kPlusZero) &&
+           BitsAre(b.velocity.z, kPlusZero) && BitsAre(b.spin.x, kPlusZero) &&
+           BitsAre(b.spin.z, kMinusZero);
+}
+
+} // namespace
+
+CoarseTrial::CoarseTrial(const TableRange& table, std::span<const Ball> balls, int count)
+    : table_(table), size_(std::min(balls.size(), start_.size())),
+      count_(std::min(size_, static_cast<std::size_t>(std::max(count, 0)))),
+      freeXMin_(static_cast<float>(table.Bounds().xMin + 1)),
+      freeXMax_(static_cast<float>(table.Bounds().xMax - 1)),
+      freeZMin_(static_cast<float>(table.Bounds().zMin + 1)),
+      freeZMax_(static_cast<float>(table.Bounds().zMax - 1))
+{
+    std::copy_n(balls.begin(), size_, start_.begin());
+    balls_ = start_;
+}
+
+void CoarseTrial::Strike(const Vec3& velocity)
+{
+    std::copy_n(start_.begin(), size_, balls_.begin());
+    pocketedCount_ = 0;
+    for (std::size_t i = 0; i < count_; ++i) {
+        balls_[i].travelBeforeContact = 0;
+        balls_[i].travelAfterContact = 0;
+    }
+    if (count_ > 0)
+        balls_[0].SetVelocity(velocity);
+    ++stats_.trials;
+}
+
+bool CoarseTrial::RunUntilRest(int maxPasses)
+{
+    const std::span<Ball> inPlay(balls_.data(), count_);
+    for (int pass = 0; pass < maxPasses; ++pass) {
+        RunPass();
+        if (AllBallsAtRest(inPlay))
+            return true;
+    }
+    ++stats_.cappedTrials;
+    return false;
+}
+
+void CoarseTrial::RunPass()
+{
+    ++stats_.passes;
+    for (std::size_t l = 0; l < count_; ++l) {
+        Ball& ball = balls_[l];
+        if (!ball.onTable)
+            continue;
+        if (AtCoarseFixedPoint(ball)) {
+            ball.CountTravel();
+            continue; // no friction to apply and no step to take
+        }
+        ball.ApplyFrictionCoarse();
+        if (!ball.onTable) {
+            if (pocketedCount_ < kMaxPocketed)
+                pocketed_[static_cast<std::size_t>(pocketedCount_++)] = static_cast<std::int8_t>(l);
+            continue;
+        }
+        const int steps = ball.CoarseStepCount();
+        if (steps > 0)
+            StepBall(l, steps);
+    }
+}
+
+void CoarseTrial::StepBall(std::size_t l, int steps)
+{
+    Ball& ball = balls_[l];
+    // The others stand still while ball l takes its steps, and it moves at most a step length
+    // per step, so a ball out of reach now stays beyond Collide's distance test all pass; for
+    // such a pair Collide would only have set the moved flag.
+    const float reach = 2.0f * BallRadius + 0.1f * static_cast<float>(steps) + kReachMargin;
+    std::array<std::uint8_t, kBallRecords> near{};
+    std::size_t nearCount = 0;
+    for (std::size_t j = 0; j < count_; ++j) {
+        if (j == l || !balls_[j].onTable)
+            continue;
+        const Vec3 d = ball.position - balls_[j].position;
+        if (Dot(d, d) <= reach * reach)
+            near[nearCount++] = static_cast<std::uint8_t>(j);
+    }
+    if (count_ >= 2)
+        ball.moved = 1;
+
+    // MoveCoarseStep's direction, kept while the velocity is: only a cushion changes it
+    // between steps (a contact ends them).
+    Vec3 velocity = ball.velocity;
+    Vec3 step = kCoarseStepLength * SafeNormalize(velocity);
+    for (int s = 0; s < steps; ++s) {
+        ball.position += step;
+        for (std::size_t k = 0; k < nearCount; ++k) {
+            ++stats_.collideCalls;
+            if (ball.Collide(balls_[near[k]], reseed_, clock_) > kContactThreshold)
+                return; // ball l moves no further this pass
+        }
+        if (InsideCushionFreeZone(ball.position))
+            continue; // where CollideCushions returns at once
+        CollideCushionsQuiet(ball, table_);
+        if (!SameBits(ball.velocity, velocity)) {
+            velocity = ball.velocity;
+            step = kCoarseStepLength * SafeNormalize(velocity);
+        }
+    }
+}
+
+bool CoarseTrial::InsideCushionFreeZone(const Vec3& p) const
+{
+    return p.x >= freeXMin_ && p.x <= freeXMax_ && p.z >= freeZMin_ && p.z <= freeZMax_;
+}
+
+} // namespace corvanta
