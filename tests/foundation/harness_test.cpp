@@ -1,6 +1,6 @@
-#include <gtest/gtest.h>
 #include <cstdlib>
 #include <filesystem>
+#include <gtest/gtest.h>
 TEST(Harness, GivesEachTestAFreshDataHome)
 {
     const char* home = std::getenv("XDG_DATA_HOME");
