@@ -4,6 +4,7 @@
 // only and every GL call is skipped, so logic that draws can run without a display.
 #pragma once
 
+#include <array>
 #include <cstdint>
 #include <optional>
 #include <string>
@@ -121,8 +122,22 @@ public:
                                  const std::vector<std::uint8_t>& rgbTopDown);
 
 private:
+    // One corner of a textured quad: source in picture pixels, destination in GL coordinates.
+    struct QuadCorner {
+        float sourceX = 0.0f;
+        float sourceY = 0.0f;
+        float x = 0.0f;
+        float y = 0.0f;
+    };
+
     bool Bind() const;
     void SetBlending(bool on) const;
+    // DrawRegion and DrawRegionBlended: the untransformed blit, blending on or off.
+    void DrawRegionUntransformed(float x1, float y1, float x2, float y2, short dx, short dy,
+                                 bool flipX, bool flipY, bool blended) const;
+    // The blended quad of DrawRegionStretched and DrawQuad; wholePixels truncates the
+    // destination to whole pixels, as the stretched blit does.
+    void DrawBlendedQuad(const std::array<QuadCorner, 4>& corners, bool wholePixels) const;
     // The shared quad: top-left vertex (X, Y) in GL coordinates, w and h truncated.
     void EmitQuad(float x1, float y1, float x2, float y2, int X, int Y, bool flipX,
                   bool flipY) const;

@@ -2,6 +2,7 @@
 
 #include <SDL_opengl.h>
 
+#include <array>
 #include <utility>
 
 bool KGraphic::Bind() const
@@ -60,28 +61,28 @@ void KGraphic::EmitQuad(float x1, float y1, float x2, float y2, int X, int Y, bo
     glEnd();
 }
 
-void KGraphic::DrawRegion(float x1, float y1, float x2, float y2, short dx, short dy, bool flipX,
-                          bool flipY)
+void KGraphic::DrawRegionUntransformed(float x1, float y1, float x2, float y2, short dx, short dy,
+                                       bool flipX, bool flipY, bool blended) const
 {
     if (!Bind()) {
         return;
     }
-    SetBlending(false);
+    SetBlending(blended);
     glPushMatrix();
     EmitQuad(x1, y1, x2, y2, dx, screenHeight_ - dy, flipX, flipY);
     glPopMatrix();
 }
 
+void KGraphic::DrawRegion(float x1, float y1, float x2, float y2, short dx, short dy, bool flipX,
+                          bool flipY)
+{
+    DrawRegionUntransformed(x1, y1, x2, y2, dx, dy, flipX, flipY, false);
+}
+
 void KGraphic::DrawRegionBlended(float x1, float y1, float x2, float y2, short dx, short dy,
                                  bool flipX, bool flipY)
 {
-    if (!Bind()) {
-        return;
-    }
-    SetBlending(true);
-    glPushMatrix();
-    EmitQuad(x1, y1, x2, y2, dx, screenHeight_ - dy, flipX, flipY);
-    glPopMatrix();
+    DrawRegionUntransformed(x1, y1, x2, y2, dx, dy, flipX, flipY, true);
 }
 
 void KGraphic::DrawRegionTransformed(float x1, float y1, float x2, float y2, short dx, short dy,
@@ -140,47 +141,45 @@ void KGraphic::DrawRegionTransformedBlended(float x1, float y1, float x2, float 
     glPopMatrix();
 }
 
-void KGraphic::DrawRegionStretched(float x1, float y1, float x2, float y2, float dx1, float dy1,
-                                   float dx2, float dy2)
+void KGraphic::DrawBlendedQuad(const std::array<QuadCorner, 4>& corners, bool wholePixels) const
 {
     if (!Bind()) {
         return;
     }
-    const float H = screenHeight_;
     SetBlending(true);
     glPushMatrix();
     glBegin(GL_QUADS);
-    TexCoord(x1, y1);
-    glVertex2i(static_cast<int>(dx1), static_cast<int>(H - dy1));
-    TexCoord(x1, y2);
-    glVertex2i(static_cast<int>(dx1), static_cast<int>(H - dy2));
-    TexCoord(x2, y2);
-    glVertex2i(static_cast<int>(dx2), static_cast<int>(H - dy2));
-    TexCoord(x2, y1);
-    glVertex2i(static_cast<int>(dx2), static_cast<int>(H - dy1));
+    for (const QuadCorner& corner : corners) {
+        TexCoord(corner.sourceX, corner.sourceY);
+        if (wholePixels) {
+            glVertex2i(static_cast<int>(corner.x), static_cast<int>(corner.y));
+        } else {
+            glVertex2f(corner.x, corner.y);
+        }
+    }
     glEnd();
     glPopMatrix();
+}
+
+void KGraphic::DrawRegionStretched(float x1, float y1, float x2, float y2, float dx1, float dy1,
+                                   float dx2, float dy2)
+{
+    const float H = screenHeight_;
+    DrawBlendedQuad({{{x1, y1, dx1, H - dy1},
+                      {x1, y2, dx1, H - dy2},
+                      {x2, y2, dx2, H - dy2},
+                      {x2, y1, dx2, H - dy1}}},
+                    true);
 }
 
 void KGraphic::DrawQuad(float sx1, float sy1, float sx2, float sy2, float sx3, float sy3, float sx4,
                         float sy4, float dx1, float dy1, float dx2, float dy2, float dx3, float dy3,
                         float dx4, float dy4)
 {
-    if (!Bind()) {
-        return;
-    }
     const float H = screenHeight_;
-    SetBlending(true);
-    glPushMatrix();
-    glBegin(GL_QUADS);
-    TexCoord(sx1, sy1);
-    glVertex2f(dx1, H - dy1);
-    TexCoord(sx2, sy2);
-    glVertex2f(dx2, H - dy2);
-    TexCoord(sx3, sy3);
-    glVertex2f(dx3, H - dy3);
-    TexCoord(sx4, sy4);
-    glVertex2f(dx4, H - dy4);
-    glEnd();
-    glPopMatrix();
+    DrawBlendedQuad({{{sx1, sy1, dx1, H - dy1},
+                      {sx2, sy2, dx2, H - dy2},
+                      {sx3, sy3, dx3, H - dy3},
+                      {sx4, sy4, dx4, H - dy4}}},
+                    false);
 }

@@ -16,22 +16,18 @@ XSprite::XSprite(const std::string& path, const XPoint& frameSize, int frames, i
     : frames_(frames), frameWidth_(frameSize.x), frameHeight_(frameSize.y),
       framesPerRow_(framesPerRow), path_(path)
 {
-    AcquirePicture();
-    if (picture_ != nullptr && frameWidth_ == 0 && frameHeight_ == 0 && frames_ == 1 &&
-        framesPerRow_ == 1) {
-        frameWidth_ = picture_->GetWidth();
-        frameHeight_ = picture_->GetHeight();
-    }
-    if (const std::string problem = LayoutProblem(); !problem.empty()) {
-        XLogManager::Instance()->Log(1, "XSprite: " + path_ + " refused: " + problem);
-        ReleasePicture();
-    }
+    AcquireAndCheckLayout();
 }
 
 XSprite::XSprite(const std::string& path, const XPoint& frameSize, int frames, int framesPerRow,
                  int colorKey)
     : frames_(frames), frameWidth_(frameSize.x), frameHeight_(frameSize.y),
       framesPerRow_(framesPerRow), colorKey_(colorKey), colorKeyed_(true), path_(path)
+{
+    AcquireAndCheckLayout();
+}
+
+void XSprite::AcquireAndCheckLayout()
 {
     AcquirePicture();
     if (picture_ != nullptr && frameWidth_ == 0 && frameHeight_ == 0 && frames_ == 1 &&

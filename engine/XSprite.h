@@ -83,6 +83,9 @@ private:
     void Swap(XSprite& other) noexcept;
     void AcquirePicture();
     void ReleasePicture();
+    // The sized constructors' loading: acquires the picture, takes its size for a 0 x 0 single
+    // frame, and logs and drops a refused layout.
+    void AcquireAndCheckLayout();
     // Empty when the layout is sound; otherwise what is wrong with it.
     std::string LayoutProblem() const;
     void DrawRegion(const XPictureRegion& source, int x, int y);

@@ -132,18 +132,17 @@ void RecordWriter::Vec(std::size_t offset, const Vec3f& value)
 
 namespace {
 
-RecordWriter Begin(std::uint32_t type, std::uint32_t length)
-{
-    RecordWriter writer(length);
-    writer.Header({type, length, 0, 0});
-    return writer;
-}
-
 RecordWriter BeginWithIds(std::uint32_t type, std::uint32_t length, const LobbyIds& ids)
 {
     RecordWriter writer(length);
     writer.Header({type, length, ids.userId, ids.session});
     return writer;
+}
+
+// A record that carries no ids: both header words are zero.
+RecordWriter Begin(std::uint32_t type, std::uint32_t length)
+{
+    return BeginWithIds(type, length, LobbyIds{});
 }
 
 RecordWriter BeginGameMessage(std::uint32_t type, std::uint32_t length, const LobbyIds& ids,

@@ -3,8 +3,6 @@
 #include <algorithm>
 #include <array>
 #include <cstdio>
-#include <fstream>
-#include <iterator>
 
 namespace content_check {
 
@@ -32,12 +30,6 @@ bool RunCapture(const std::string& command, std::string& output)
         output.append(buffer.data(), got);
     }
     return pclose(pipe) == 0;
-}
-
-std::string ReadBytes(const std::filesystem::path& path)
-{
-    std::ifstream in(path, std::ios::binary);
-    return {std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
 }
 
 std::vector<std::filesystem::path> StagedFiles(const std::string& prefix, const std::string& suffix)

@@ -4,6 +4,8 @@
 #include "XGraphics.h"
 #include "content_check.h"
 
+#include "test_files.h"
+
 #include <SDL_image.h>
 #include <gtest/gtest.h>
 
@@ -96,9 +98,9 @@ TEST(FontGenerator, TwoRunsGiveTheSameBytes)
                                output));
     }
     for (const char* extension : {".tga", ".ini"}) {
-        const std::string first = ReadBytes(folder / (std::string("first") + extension));
+        const std::string first = testfiles::Read(folder / (std::string("first") + extension));
         EXPECT_FALSE(first.empty());
-        EXPECT_EQ(first, ReadBytes(folder / (std::string("second") + extension)));
+        EXPECT_EQ(first, testfiles::Read(folder / (std::string("second") + extension)));
     }
 }
 

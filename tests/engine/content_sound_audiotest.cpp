@@ -3,6 +3,8 @@
 #include "SoundManager.h"
 #include "content_check.h"
 
+#include "test_files.h"
+
 #include <gtest/gtest.h>
 
 #include <cstdint>
@@ -92,10 +94,10 @@ TEST(SoundGenerator, TwoRunsGiveTheSameBytes)
                                        (folder / (std::string(run) + ".ogg")).string(),
                                    output));
         }
-        const std::string first = ReadBytes(folder / "first.ogg");
+        const std::string first = testfiles::Read(folder / "first.ogg");
         EXPECT_FALSE(first.empty());
-        EXPECT_EQ(first, ReadBytes(folder / "second.ogg"));
-        EXPECT_EQ(first, ReadBytes(StageRoot() / "resources" / (std::string(name) + ".ogg")))
+        EXPECT_EQ(first, testfiles::Read(folder / "second.ogg"));
+        EXPECT_EQ(first, testfiles::Read(StageRoot() / "resources" / (std::string(name) + ".ogg")))
             << "the build's file is the same";
     }
 }

@@ -3,11 +3,12 @@
 #include "KDisplay.h"
 #include "KSystem.h"
 
+#include "test_files.h"
+
 #include <gtest/gtest.h>
 
 #include <cstdlib>
 #include <filesystem>
-#include <optional>
 #include <string>
 #include <vector>
 
@@ -130,21 +131,7 @@ TEST(KSystemWait, WaitsOnTheClockAndStopsWhenItGoesBackwards)
 
 class DataRootFixture : public testing::Test {
 protected:
-    void SetUp() override
-    {
-        const char* old = std::getenv("QUELLBAY_DATA_DIR");
-        old_ = old != nullptr ? std::optional<std::string>(old) : std::nullopt;
-        setenv("QUELLBAY_DATA_DIR", "/opt/qb", 1);
-    }
-    void TearDown() override
-    {
-        if (old_) {
-            setenv("QUELLBAY_DATA_DIR", old_->c_str(), 1);
-        } else {
-            unsetenv("QUELLBAY_DATA_DIR");
-        }
-    }
-    std::optional<std::string> old_;
+    const testfiles::ScopedEnv dataRoot_{"QUELLBAY_DATA_DIR", "/opt/qb"};
 };
 
 TEST_F(DataRootFixture, AppRelativePathJoinsTheDataRoot)

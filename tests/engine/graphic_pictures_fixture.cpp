@@ -1,9 +1,10 @@
 #include "graphic_pictures.h"
 
+#include "test_files.h"
+
 #include <SDL.h>
 #include <SDL_image.h>
 
-#include <fstream>
 #include <memory>
 
 namespace graphic_test {
@@ -31,13 +32,6 @@ void Append32(std::string& out, unsigned value)
 {
     Append16(out, value & 0xFFFF);
     Append16(out, value >> 16);
-}
-
-bool WriteBytes(const std::string& path, const std::string& bytes)
-{
-    std::ofstream out(path, std::ios::binary | std::ios::trunc);
-    out.write(bytes.data(), static_cast<std::streamsize>(bytes.size()));
-    return static_cast<bool>(out);
 }
 
 SurfacePtr MakeSurface(const TestPicture& picture, bool alpha)
@@ -113,7 +107,7 @@ bool WriteTga(const std::string& path, const TestPicture& picture)
             bytes.push_back(static_cast<char>(in[3]));
         }
     }
-    return WriteBytes(path, bytes);
+    return testfiles::Write(path, bytes);
 }
 
 bool WritePcx(const std::string& path, const TestPicture& picture)
@@ -143,7 +137,7 @@ bool WritePcx(const std::string& path, const TestPicture& picture)
             }
         }
     }
-    return WriteBytes(path, bytes);
+    return testfiles::Write(path, bytes);
 }
 
 bool WriteTiff(const std::string& path, const TestPicture& picture)
@@ -182,7 +176,7 @@ bool WriteTiff(const std::string& path, const TestPicture& picture)
             bytes.push_back(static_cast<char>(picture.rgba[i * 4 + c]));
         }
     }
-    return WriteBytes(path, bytes);
+    return testfiles::Write(path, bytes);
 }
 
 bool WriteBmp(const std::string& path, const TestPicture& picture)

@@ -60,7 +60,7 @@ TEST(ProfileActivate, BundledFileBindsEveryActionOfBothProfiles)
 
 TEST(ProfileActivate, BundledFileIsWrittenAsTheXmlWriterWritesIt)
 {
-    const std::string bytes = ReadBytes(BundledDataRoot::File());
+    const std::string bytes = testfiles::Read(BundledDataRoot::File());
     XXMLNode document;
     ASSERT_TRUE(document.Load(BundledDataRoot::File().string()));
     EXPECT_EQ(document.ToString(0), bytes);
@@ -85,17 +85,14 @@ const char* const kTwoJoysticks =
 
 TEST(ProfileActivate, AbsentSecondJoystickLeavesOnlyItsControlsUnbound)
 {
-    FakeMachine machine(1);
-    XInputMgr input(std::move(machine.backend), 50);
-    XControlProfile profile(&input, "p", WriteShipped(kTwoJoysticks));
-    AddActions(profile, kDefaultActions);
+    ProfileOnMachine rig(1, WriteShipped(kTwoJoysticks));
 
-    EXPECT_TRUE(profile.Activate());
-    EXPECT_EQ(input.GetDevice(kInputTypeJoystick, 1), nullptr);
-    ASSERT_EQ(input.GetAction(4)->GetBindings().size(), 1u);
-    EXPECT_TRUE(HasBindingOn(input, 4, kInputTypeJoystick, 0, 0x30));
-    EXPECT_TRUE(input.GetAction(5)->GetBindings().empty());
-    EXPECT_TRUE(HasBindingOn(input, 0, kInputTypeKeyboard, 0, 0xC8)) << "absent index means 0";
+    EXPECT_TRUE(rig.profile.Activate());
+    EXPECT_EQ(rig.input.GetDevice(kInputTypeJoystick, 1), nullptr);
+    ASSERT_EQ(rig.input.GetAction(4)->GetBindings().size(), 1u);
+    EXPECT_TRUE(HasBindingOn(rig.input, 4, kInputTypeJoystick, 0, 0x30));
+    EXPECT_TRUE(rig.input.GetAction(5)->GetBindings().empty());
+    EXPECT_TRUE(HasBindingOn(rig.input, 0, kInputTypeKeyboard, 0, 0xC8)) << "absent index means 0";
 }
 
 const char* const kBroken =
@@ -123,22 +120,20 @@ const char* const kBroken =
 
 TEST(ProfileActivate, BrokenElementsAreSkippedAndTheRestStillBinds)
 {
-    FakeMachine machine(1);
-    XInputMgr input(std::move(machine.backend), 50);
-    XControlProfile profile(&input, "p", WriteShipped(kBroken));
-    AddActions(profile, kDefaultActions);
+    ProfileOnMachine rig(1, WriteShipped(kBroken));
 
-    EXPECT_FALSE(profile.Activate()) << "a broken element is still reported";
-    EXPECT_TRUE(HasBindingOn(input, 0, kInputTypeKeyboard, 0, 0xC8));
-    EXPECT_TRUE(input.GetAction(1)->GetBindings().empty()) << "no text: skipped";
-    EXPECT_TRUE(input.GetAction(1)->GetText().empty());
-    EXPECT_TRUE(HasBindingOn(input, 2, kInputTypeKeyboard, 0, 0xCD)) << "after the broken one";
-    EXPECT_TRUE(HasBindingOn(input, 9, kInputTypeJoystick, 0, 0x32)) << "in a later device";
-    EXPECT_TRUE(input.GetAction(6)->GetBindings().empty()) << "device without a type";
+    EXPECT_FALSE(rig.profile.Activate()) << "a broken element is still reported";
+    EXPECT_TRUE(HasBindingOn(rig.input, 0, kInputTypeKeyboard, 0, 0xC8));
+    EXPECT_TRUE(rig.input.GetAction(1)->GetBindings().empty()) << "no text: skipped";
+    EXPECT_TRUE(rig.input.GetAction(1)->GetText().empty());
+    EXPECT_TRUE(HasBindingOn(rig.input, 2, kInputTypeKeyboard, 0, 0xCD)) << "after the broken one";
+    EXPECT_TRUE(HasBindingOn(rig.input, 9, kInputTypeJoystick, 0, 0x32)) << "in a later device";
+    EXPECT_TRUE(rig.input.GetAction(6)->GetBindings().empty()) << "device without a type";
     // Placeholders mean "not assigned", not key or button code 0.
-    EXPECT_TRUE(input.GetAction(3)->GetBindings().empty());
-    EXPECT_TRUE(input.GetAction(4)->GetBindings().empty());
-    EXPECT_EQ(input.FindBinding(input.GetDevice(kInputTypeKeyboard, 0), 0), XInputMgr::kNoBinding);
+    EXPECT_TRUE(rig.input.GetAction(3)->GetBindings().empty());
+    EXPECT_TRUE(rig.input.GetAction(4)->GetBindings().empty());
+    EXPECT_EQ(rig.input.FindBinding(rig.input.GetDevice(kInputTypeKeyboard, 0), 0),
+              XInputMgr::kNoBinding);
 }
 
 TEST(ProfileActivate, UseDistinctComesFromTheControlOrItsProfile)
@@ -161,12 +156,9 @@ TEST(ProfileActivate, UseDistinctComesFromTheControlOrItsProfile)
                                 "text=\"Up\"" +
                                 c.controlAttribute +
                                 " />\r\n</device>\r\n</profile>\r\n</input>\r\n";
-        FakeMachine machine(0);
-        XInputMgr input(std::move(machine.backend), 50);
-        XControlProfile profile(&input, "p", WriteShipped(xml));
-        AddActions(profile, kDefaultActions);
-        ASSERT_TRUE(profile.Activate()) << xml;
-        EXPECT_EQ(input.GetAction(0)->GetUseDistinct(), c.expected) << xml;
+        ProfileOnMachine rig(0, WriteShipped(xml));
+        ASSERT_TRUE(rig.profile.Activate()) << xml;
+        EXPECT_EQ(rig.input.GetAction(0)->GetUseDistinct(), c.expected) << xml;
     }
 }
 
@@ -181,16 +173,12 @@ TEST(ProfileActivate, UnusableFilesBindNothing)
         "<input><profile name=\"p\">",
     };
     for (const char* document : documents) {
-        FakeMachine machine(0);
-        XInputMgr input(std::move(machine.backend), 50);
-        const std::string path =
-            document != nullptr ? WriteShipped(document) : (TestFolder() / "missing.xml").string();
-        XControlProfile profile(&input, "p", path);
-        AddActions(profile, kDefaultActions);
-        EXPECT_FALSE(profile.Activate()) << "no device was made";
-        EXPECT_TRUE(input.GetAction(0)->GetBindings().empty());
-        ASSERT_TRUE(input.CreateDevice(kInputTypeKeyboard, 0));
-        EXPECT_TRUE(profile.Activate()) << "the devices made before are acquired";
+        ProfileOnMachine rig(0, document != nullptr ? WriteShipped(document)
+                                                    : (TestFolder() / "missing.xml").string());
+        EXPECT_FALSE(rig.profile.Activate()) << "no device was made";
+        EXPECT_TRUE(rig.input.GetAction(0)->GetBindings().empty());
+        ASSERT_TRUE(rig.input.CreateDevice(kInputTypeKeyboard, 0));
+        EXPECT_TRUE(rig.profile.Activate()) << "the devices made before are acquired";
     }
 }
 
@@ -198,17 +186,14 @@ TEST(ProfileActivate, PlayerCopyWinsOverTheShippedFile)
 {
     const std::string shipped = WriteShipped(kTwoJoysticks);
     const std::filesystem::path user = PlayerDataFolder() / "controls.xml";
-    WriteBytes(user, "<input><profile name=\"p\"><device type=\"k\"><control action=\"up\" "
-                     "trigger=\"11\" text=\"Up\" /></device></profile></input>");
-    FakeMachine machine(1);
-    XInputMgr input(std::move(machine.backend), 50);
-    XControlProfile profile(&input, "p", shipped);
-    AddActions(profile, kDefaultActions);
+    testfiles::Write(user, "<input><profile name=\"p\"><device type=\"k\"><control action=\"up\" "
+                           "trigger=\"11\" text=\"Up\" /></device></profile></input>");
+    ProfileOnMachine rig(1, shipped);
 
-    EXPECT_EQ(profile.ReadPath(), user);
-    EXPECT_TRUE(profile.Activate());
-    EXPECT_TRUE(HasBindingOn(input, 0, kInputTypeKeyboard, 0, 0x11));
-    EXPECT_TRUE(input.GetAction(4)->GetBindings().empty()) << "the shipped file was not read";
+    EXPECT_EQ(rig.profile.ReadPath(), user);
+    EXPECT_TRUE(rig.profile.Activate());
+    EXPECT_TRUE(HasBindingOn(rig.input, 0, kInputTypeKeyboard, 0, 0x11));
+    EXPECT_TRUE(rig.input.GetAction(4)->GetBindings().empty()) << "the shipped file was not read";
 }
 
 } // namespace

@@ -12,7 +12,7 @@ namespace {
 TEST(ProfileEdit, ChangedBindingRoundTripsThroughThePlayerDataFolder)
 {
     const BundledDataRoot root;
-    const std::string shippedBytes = ReadBytes(BundledDataRoot::File());
+    const std::string shippedBytes = testfiles::Read(BundledDataRoot::File());
     FakeMachine machine(0);
     XInputMgr input(std::move(machine.backend), 50);
     XControlProfile game(&input, "default", "resources\\controls.xml");
@@ -41,8 +41,8 @@ TEST(ProfileEdit, ChangedBindingRoundTripsThroughThePlayerDataFolder)
 
     ASSERT_TRUE(game.SaveDocument());
     EXPECT_TRUE(game.GetDocument().name.empty()) << "a saved document is emptied";
-    EXPECT_EQ(ReadBytes(BundledDataRoot::File()), shippedBytes) << "shipped file untouched";
-    const std::string saved = ReadBytes(PlayerDataFolder() / "controls.xml");
+    EXPECT_EQ(testfiles::Read(BundledDataRoot::File()), shippedBytes) << "shipped file untouched";
+    const std::string saved = testfiles::Read(PlayerDataFolder() / "controls.xml");
     EXPECT_NE(saved.find("<control action=\"up\" trigger=\"11\" text=\"Walk north\" />\r\n"),
               std::string::npos);
     EXPECT_NE(saved.find("<control action=\"fs\" trigger=\"05\" "), std::string::npos);
@@ -69,33 +69,30 @@ const char* const kKeyboardsOutOfOrder =
 
 TEST(ProfileEdit, DeviceIndexMeansTheSameElementForEditingAndActivation)
 {
-    FakeMachine machine(0);
-    XInputMgr input(std::move(machine.backend), 50);
-    XControlProfile profile(&input, "p", WriteShipped(kKeyboardsOutOfOrder));
-    AddActions(profile, kDefaultActions);
-    ASSERT_TRUE(profile.Activate());
-    ASSERT_TRUE(profile.LoadDocument());
+    ProfileOnMachine rig(0, WriteShipped(kKeyboardsOutOfOrder));
+    ASSERT_TRUE(rig.profile.Activate());
+    ASSERT_TRUE(rig.profile.LoadDocument());
 
     for (const int index : {0, 1}) {
         std::string keyName;
         std::string label;
-        profile.GetBinding("k", std::to_string(index), "up", keyName, label);
-        const XInputDevice* device = input.GetDevice(kInputTypeKeyboard, index);
+        rig.profile.GetBinding("k", std::to_string(index), "up", keyName, label);
+        const XInputDevice* device = rig.input.GetDevice(kInputTypeKeyboard, index);
         ASSERT_NE(device, nullptr);
         EXPECT_EQ(label, index == 0 ? "First" : "Second");
-        EXPECT_TRUE(input.GetAction(0)->HasBinding(device, index == 0 ? 0xC8 : 0x17));
+        EXPECT_TRUE(rig.input.GetAction(0)->HasBinding(device, index == 0 ? 0xC8 : 0x17));
     }
 
     std::string keyName;
     std::string label;
     const std::pair<const char*, const char*> missing[] = {{"2", "up"}, {"0", "down"}, {"x", "fp"}};
     for (const auto& [index, action] : missing) {
-        EXPECT_THROW(profile.GetBinding("k", index, action, keyName, label), XMLError)
+        EXPECT_THROW(rig.profile.GetBinding("k", index, action, keyName, label), XMLError)
             << index << " " << action;
-        EXPECT_THROW(profile.SetBinding("k", index, action, 1, "x"), XMLError);
+        EXPECT_THROW(rig.profile.SetBinding("k", index, action, 1, "x"), XMLError);
     }
-    EXPECT_THROW(profile.GetBinding("j", "0", "up", keyName, label), XMLError);
-    XControlProfile other(&input, "q", profile.GetPath());
+    EXPECT_THROW(rig.profile.GetBinding("j", "0", "up", keyName, label), XMLError);
+    XControlProfile other(&rig.input, "q", rig.profile.GetPath());
     other.LoadDocument();
     EXPECT_THROW(other.GetBinding("k", "0", "up", keyName, label), XMLError) << "no such profile";
 }

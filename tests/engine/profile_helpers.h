@@ -1,13 +1,15 @@
 // Shared set-up of the control-profile tests: the application's two action tables, a shipped
-// controls file written into the test's own folder, and reading files back.
+// controls file written into the test's own folder, and a fake machine holding a profile.
 #pragma once
 
 #include "XControlProfile.h"
+#include "XInputMgr.h"
+#include "input_fake_backend.h"
+
+#include "test_files.h"
 
 #include <cstdlib>
 #include <filesystem>
-#include <fstream>
-#include <sstream>
 #include <string>
 #include <string_view>
 #include <utility>
@@ -36,51 +38,32 @@ inline std::filesystem::path TestFolder()
     return std::filesystem::path(std::getenv("XDG_DATA_HOME"));
 }
 
-inline std::string ReadBytes(const std::filesystem::path& path)
-{
-    std::ifstream in(path, std::ios::binary);
-    std::ostringstream bytes;
-    bytes << in.rdbuf();
-    return bytes.str();
-}
-
-inline void WriteBytes(const std::filesystem::path& path, std::string_view bytes)
-{
-    std::filesystem::create_directories(path.parent_path());
-    std::ofstream out(path, std::ios::binary);
-    out << bytes;
-}
-
 // Writes a shipped controls file for a test and returns its absolute path.
 inline std::string WriteShipped(std::string_view xml)
 {
     const std::filesystem::path path = TestFolder() / "shipped" / "controls.xml";
-    WriteBytes(path, xml);
+    std::filesystem::create_directories(path.parent_path());
+    testfiles::Write(path, xml);
     return path.string();
 }
+
+// A fake machine with the given number of joysticks, its input manager, and profile "p" read
+// from the controls file at path with the game's actions added.
+struct ProfileOnMachine {
+    ProfileOnMachine(int joysticks, const std::string& path)
+        : machine(joysticks), input(std::move(machine.backend), 50), profile(&input, "p", path)
+    {
+        AddActions(profile, kDefaultActions);
+    }
+
+    FakeMachine machine;
+    XInputMgr input;
+    XControlProfile profile;
+};
 
 // Points the data root at the committed content for the life of the object.
 class BundledDataRoot {
 public:
-    BundledDataRoot()
-    {
-        const char* old = std::getenv("QUELLBAY_DATA_DIR");
-        hadOld_ = old != nullptr;
-        old_ = hadOld_ ? old : "";
-        setenv("QUELLBAY_DATA_DIR", (std::string(TEST_SOURCE_DIR) + "/../../data/quellbay").c_str(),
-               1);
-    }
-    ~BundledDataRoot()
-    {
-        if (hadOld_) {
-            setenv("QUELLBAY_DATA_DIR", old_.c_str(), 1);
-        } else {
-            unsetenv("QUELLBAY_DATA_DIR");
-        }
-    }
-    BundledDataRoot(const BundledDataRoot&) = delete;
-    BundledDataRoot& operator=(const BundledDataRoot&) = delete;
-
     static std::filesystem::path File()
     {
         return std::filesystem::path(TEST_SOURCE_DIR) /
@@ -88,6 +71,6 @@ public:
     }
 
 private:
-    bool hadOld_ = false;
-    std::string old_;
+    const testfiles::ScopedEnv dataRoot_{
+        "QUELLBAY_DATA_DIR", (std::string(TEST_SOURCE_DIR) + "/../../data/quellbay").c_str()};
 };

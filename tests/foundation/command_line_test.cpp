@@ -7,6 +7,7 @@
 
 #include <gtest/gtest.h>
 
+#include <ostream>
 #include <string>
 #include <vector>
 
@@ -16,6 +17,12 @@ struct SplitCase {
     const char* text;
     std::vector<std::string> words;
 };
+
+// The command line as an escaped literal, so each case's test name is readable and stable.
+void PrintTo(const SplitCase& c, std::ostream* out)
+{
+    *out << (c.text != nullptr ? testing::PrintToString(std::string(c.text)) : "null");
+}
 
 class CommandLineSplit : public testing::TestWithParam<SplitCase> {};
 

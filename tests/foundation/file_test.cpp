@@ -8,6 +8,7 @@
 
 #include <cerrno>
 #include <filesystem>
+#include <ostream>
 #include <string>
 #include <vector>
 
@@ -24,6 +25,11 @@ struct LineCase {
     std::string content;
     std::vector<Line> lines; // what successive ReadSingleLine calls give
 };
+
+void PrintTo(const LineCase& c, std::ostream* out)
+{
+    *out << c.name;
+}
 
 class ReadSingleLine : public testing::TestWithParam<LineCase> {};
 

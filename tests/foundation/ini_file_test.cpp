@@ -4,10 +4,11 @@
 #include "XLogManager.h"
 #include "XPaths.h"
 
+#include "test_files.h"
+
 #include <gtest/gtest.h>
 
 #include <filesystem>
-#include <fstream>
 #include <optional>
 #include <sstream>
 #include <string>
@@ -16,19 +17,6 @@
 namespace fs = std::filesystem;
 
 namespace {
-
-std::string ReadBytes(const fs::path& path)
-{
-    std::ifstream in(path, std::ios::binary);
-    std::ostringstream bytes;
-    bytes << in.rdbuf();
-    return bytes.str();
-}
-
-void WriteBytes(const fs::path& path, const std::string& bytes)
-{
-    std::ofstream(path, std::ios::binary) << bytes;
-}
 
 struct Change {
     const char* environment;
@@ -56,19 +44,19 @@ TEST_P(IniGolden, LeavesExactBytes)
 {
     const fs::path path = PlayerDataFolder() / "quellbay.cfg";
     if (GetParam().before) {
-        WriteBytes(path, *GetParam().before);
+        testfiles::Write(path, *GetParam().before);
     }
     XIniFile ini(path.string());
     if (GetParam().clearFirst) {
         ini.Clear();
-        EXPECT_EQ(ReadBytes(path), "");
+        EXPECT_EQ(testfiles::Read(path), "");
         EXPECT_EQ(ini.GetString("", "s", "a", "default"), "default");
     }
     for (const Change& c : GetParam().changes) {
         EXPECT_TRUE(ini.SetString(c.environment, c.section, c.key, c.value));
         EXPECT_EQ(ini.GetString(c.environment, c.section, c.key, "?"), c.value);
     }
-    EXPECT_EQ(ReadBytes(path), GetParam().after);
+    EXPECT_EQ(testfiles::Read(path), GetParam().after);
 }
 
 const std::string kTwoEnvironments = "<<<one>>>\r\n[s]\r\nk=1\r\n<<<two>>>\r\n[s]\r\nk=2\r\n";
@@ -196,21 +184,21 @@ INSTANTIATE_TEST_SUITE_P(Changes, IniGolden, testing::ValuesIn(kGoldenCases),
 TEST(IniLookup, RulesOfTheFormat)
 {
     const fs::path path = PlayerDataFolder() / "settings.ini";
-    WriteBytes(path, "// top comment\r\n"
-                     "[video]\r\n"
-                     "fullscreen=0\r\n"
-                     "name=  a b \t \r\n"
-                     "blank= \t\r\n"
-                     " indented=1\r\n"
-                     "spaced =1\r\n"
-                     ";commented=1\r\n"
-                     "cut=7\rjunk\r\n"
-                     "word=abc\r\n"
-                     "[audio]\r\n"
-                     "music=128\r\n"
-                     "<<<other>>>\r\n"
-                     "[video]\r\n"
-                     "fullscreen=1\n");
+    testfiles::Write(path, "// top comment\r\n"
+                           "[video]\r\n"
+                           "fullscreen=0\r\n"
+                           "name=  a b \t \r\n"
+                           "blank= \t\r\n"
+                           " indented=1\r\n"
+                           "spaced =1\r\n"
+                           ";commented=1\r\n"
+                           "cut=7\rjunk\r\n"
+                           "word=abc\r\n"
+                           "[audio]\r\n"
+                           "music=128\r\n"
+                           "<<<other>>>\r\n"
+                           "[video]\r\n"
+                           "fullscreen=1\n");
     const XIniFile ini(path.string());
     EXPECT_EQ(ini.GetInt("", "VIDEO", "FULLSCREEN", 1), 0);
     EXPECT_EQ(ini.GetString("", "video", "name", "?"), "  a b");
@@ -244,7 +232,7 @@ protected:
     std::vector<std::string> LogTexts() const
     {
         std::vector<std::string> texts;
-        std::istringstream log(ReadBytes(XLogManager::Instance()->GetLog()->GetFilePath()));
+        std::istringstream log(testfiles::Read(XLogManager::Instance()->GetLog()->GetFilePath()));
         for (std::string line; std::getline(log, line);) {
             const std::size_t colon = line.find(": ");
             texts.push_back(line.substr(colon + 2, line.size() - colon - 3));
@@ -273,13 +261,13 @@ TEST_F(IniSafety, LineBreaksAreRefused)
 {
     const fs::path path = folder / "a.cfg";
     const std::string before = "[s]\r\nk=1\r\n";
-    WriteBytes(path, before);
+    testfiles::Write(path, before);
     XIniFile ini(path.string());
     EXPECT_FALSE(ini.SetString("", "s", "k", "2\r\n[evil]"));
     EXPECT_FALSE(ini.SetString("", "s", "k\n", "2"));
     EXPECT_FALSE(ini.SetString("", "s\r", "k", "2"));
     EXPECT_FALSE(ini.SetString("e\n", "s", "k", "2"));
-    EXPECT_EQ(ReadBytes(path), before);
+    EXPECT_EQ(testfiles::Read(path), before);
 }
 
 TEST_F(IniSafety, FileThatCannotBeOpenedIsNeverReplaced)
@@ -305,11 +293,11 @@ TEST_F(IniSafety, ChangeGoesThroughTemporaryFile)
 {
     // The old file is replaced, not rewritten: a hard link to it keeps the old bytes.
     const fs::path path = folder / "a.cfg";
-    WriteBytes(path, "[s]\r\nk=1\r\n");
+    testfiles::Write(path, "[s]\r\nk=1\r\n");
     fs::create_hard_link(path, folder / "old.cfg");
     ASSERT_TRUE(XIniFile(path.string()).SetString("", "s", "k", "2"));
-    EXPECT_EQ(ReadBytes(path), "[s]\r\nk=2\r\n");
-    EXPECT_EQ(ReadBytes(folder / "old.cfg"), "[s]\r\nk=1\r\n");
+    EXPECT_EQ(testfiles::Read(path), "[s]\r\nk=2\r\n");
+    EXPECT_EQ(testfiles::Read(folder / "old.cfg"), "[s]\r\nk=1\r\n");
 }
 
 } // namespace

@@ -4,13 +4,15 @@
 #include "XPaths.h"
 #include "XXMLNode.h"
 
+#include "test_files.h"
+
 #include <gtest/gtest.h>
 
 #include <cstdint>
 #include <filesystem>
-#include <fstream>
-#include <sstream>
+#include <iterator>
 #include <string>
+#include <string_view>
 
 namespace fs = std::filesystem;
 
@@ -154,19 +156,6 @@ TEST(XmlWrite, GeneratedTreesReadBackUnchanged)
     }
 }
 
-std::string ReadBytes(const fs::path& path)
-{
-    std::ifstream in(path, std::ios::binary);
-    std::ostringstream bytes;
-    bytes << in.rdbuf();
-    return bytes.str();
-}
-
-void WriteBytes(const fs::path& path, const std::string& bytes)
-{
-    std::ofstream(path, std::ios::binary) << bytes;
-}
-
 class XmlFiles : public testing::Test {
 protected:
     void SetUp() override
@@ -181,7 +170,7 @@ protected:
 
     std::string LogText() const
     {
-        return ReadBytes(XLogManager::Instance()->GetLog()->GetFilePath());
+        return testfiles::Read(XLogManager::Instance()->GetLog()->GetFilePath());
     }
 
     fs::path folder;
@@ -190,11 +179,11 @@ protected:
 TEST_F(XmlFiles, SaveReplacesWholeFileAndLoadReadsItBack)
 {
     const fs::path path = folder / "doc.xml";
-    WriteBytes(path, std::string(5000, 'x'));
+    testfiles::Write(path, std::string(5000, 'x'));
     XXMLNode doc("scores", "");
     doc.AddChild("entry", "1&2")->AddAttribute("name", "A \"B\"");
     ASSERT_TRUE(doc.Save(path.string()));
-    EXPECT_EQ(ReadBytes(path), doc.ToString(0));
+    EXPECT_EQ(testfiles::Read(path), doc.ToString(0));
     EXPECT_EQ(std::distance(fs::directory_iterator(folder), fs::directory_iterator()), 2)
         << "a temporary file was left behind"; // doc.xml and Logs
 
@@ -207,7 +196,7 @@ TEST_F(XmlFiles, SaveReplacesWholeFileAndLoadReadsItBack)
 TEST_F(XmlFiles, LoadTakesBackslashPaths)
 {
     fs::create_directories(folder / "resources");
-    WriteBytes(folder / "resources" / "a.xml", "<a>ok</a>");
+    testfiles::Write(folder / "resources" / "a.xml", "<a>ok</a>");
     XXMLNode doc;
     ASSERT_TRUE(doc.Load((folder.string() + "\\resources\\a.xml")));
     EXPECT_EQ(doc.text, "ok");
@@ -216,7 +205,7 @@ TEST_F(XmlFiles, LoadTakesBackslashPaths)
 TEST_F(XmlFiles, LoadOfUnterminatedRootLogsAndFails)
 {
     const fs::path path = folder / "broken.xml";
-    WriteBytes(path, "<?xml version=\"1.0\" ?>\r\n<level><tile/>\r\n");
+    testfiles::Write(path, "<?xml version=\"1.0\" ?>\r\n<level><tile/>\r\n");
     XXMLNode doc("previous", "");
     EXPECT_FALSE(doc.Load(path.string()));
     EXPECT_EQ(doc.name, "previous");

@@ -4,12 +4,13 @@
 #include "XLogManager.h"
 #include "XPaths.h"
 
+#include "test_files.h"
+
 #include <gtest/gtest.h>
 
 #include <cstdlib>
 #include <filesystem>
-#include <fstream>
-#include <sstream>
+#include <ostream>
 #include <string>
 #include <vector>
 
@@ -21,19 +22,6 @@ void PrintTo(const ScoreRecord& r, std::ostream* out)
 }
 
 namespace {
-
-std::string ReadBytes(const fs::path& path)
-{
-    std::ifstream in(path, std::ios::binary);
-    std::ostringstream bytes;
-    bytes << in.rdbuf();
-    return bytes.str();
-}
-
-void WriteBytes(const fs::path& path, const std::string& bytes)
-{
-    std::ofstream(path, std::ios::binary) << bytes;
-}
 
 // "score:id" of each entry, in table order.
 std::string Describe(const std::vector<ScoreRecord>& table)
@@ -144,7 +132,7 @@ TEST(HighScores, SaveAndLoadRoundTrip)
     scores.Record(ScoreTable::OnePlayer, 255, 500000, "Ann & \"Bo\" <3>", "zone 4");
     scores.TakeNextId();
     ASSERT_TRUE(scores.Save("scores.xml"));
-    const std::string file = ReadBytes(PlayerDataFolder() / "scores.xml");
+    const std::string file = testfiles::Read(PlayerDataFolder() / "scores.xml");
     EXPECT_NE(file.find("<scores nextid=\"15\">"), std::string::npos) << file;
     EXPECT_NE(file.find("<score id=\"ff\" name=\"Ann &amp; &quot;Bo&quot; &lt;3&gt;\" "
                         "zone=\"zone 4\">500000</score>"),
@@ -178,12 +166,12 @@ TEST(HighScores, OnlyFirstHundredEntriesAreSaved)
 
 TEST(HighScores, LoadSortsTablesAndRaisesNextId)
 {
-    WriteBytes(PlayerDataFolder() / "scores.xml",
-               "<scores nextid=\"3\">"
-               "<1p><score id=\"1\" name=\"low\" zone=\"\">10</score>"
-               "<score id=\"1a\" name=\"high\" zone=\"\">90</score>"
-               "<score id=\"2\" name=\"tie\" zone=\"\">10</score></1p>"
-               "<2p/></scores>");
+    testfiles::Write(PlayerDataFolder() / "scores.xml",
+                     "<scores nextid=\"3\">"
+                     "<1p><score id=\"1\" name=\"low\" zone=\"\">10</score>"
+                     "<score id=\"1a\" name=\"high\" zone=\"\">90</score>"
+                     "<score id=\"2\" name=\"tie\" zone=\"\">10</score></1p>"
+                     "<2p/></scores>");
     const HighScores scores;
     EXPECT_EQ(Describe(scores.GetTable(ScoreTable::OnePlayer)), "90:26 10:1 10:2");
     EXPECT_EQ(scores.GetNextId(), 27u);
@@ -200,7 +188,7 @@ protected:
 
     std::string LogText() const
     {
-        return ReadBytes(XLogManager::Instance()->GetLog()->GetFilePath());
+        return testfiles::Read(XLogManager::Instance()->GetLog()->GetFilePath());
     }
 
     const fs::path file = PlayerDataFolder() / "scores.xml";
@@ -211,14 +199,14 @@ TEST_F(DamagedScores, UnparsableFileIsKeptAside)
 {
     const std::string damaged = "<scores nextid=\"40\"><1p><score id=\"30\" name=\"Mine\" "
                                 "zone=\"\">999999</score></1p><2p></2p>";
-    WriteBytes(file, damaged);
+    testfiles::Write(file, damaged);
     HighScores scores;
     EXPECT_EQ(scores.GetTable(ScoreTable::OnePlayer).size(), 10u) << "defaults";
     EXPECT_FALSE(fs::exists(file));
-    EXPECT_EQ(ReadBytes(aside), damaged);
+    EXPECT_EQ(testfiles::Read(aside), damaged);
 
     ASSERT_TRUE(scores.Save("scores.xml"));
-    EXPECT_EQ(ReadBytes(aside), damaged) << "the next save leaves the damaged file alone";
+    EXPECT_EQ(testfiles::Read(aside), damaged) << "the next save leaves the damaged file alone";
     EXPECT_NE(LogText().find("scores.xml.bad"), std::string::npos);
 }
 
@@ -228,14 +216,14 @@ TEST_F(DamagedScores, MissingAttributeKeepsEntriesReadAndFileAside)
                                 "<score id=\"30\" name=\"Mine\" zone=\"\">999999</score>"
                                 "<score id=\"31\" name=\"NoZone\">5</score>"
                                 "</1p><2p/></scores>";
-    WriteBytes(file, damaged);
+    testfiles::Write(file, damaged);
     const HighScores scores;
     const auto& one = scores.GetTable(ScoreTable::OnePlayer);
     ASSERT_EQ(one.size(), 11u);
     EXPECT_EQ(one[0].name, "Mine");
     EXPECT_EQ(one[1].scoreId, 0x40u) << "defaults take ids from the next id on";
     EXPECT_EQ(scores.GetNextId(), 0x54u);
-    EXPECT_EQ(ReadBytes(aside), damaged);
+    EXPECT_EQ(testfiles::Read(aside), damaged);
     EXPECT_NE(LogText().find("Improperly formatted scores file: The attribute 'zone' does not "
                              "exist\r\n"),
               std::string::npos)
@@ -245,7 +233,7 @@ TEST_F(DamagedScores, MissingAttributeKeepsEntriesReadAndFileAside)
 TEST_F(DamagedScores, SaveWithoutDataFolderFails)
 {
     const fs::path blocker = PlayerDataFolder().parent_path() / "not-a-folder";
-    WriteBytes(blocker, "x");
+    testfiles::Write(blocker, "x");
     setenv("XDG_DATA_HOME", blocker.c_str(), 1);
     const HighScores scores;
     EXPECT_FALSE(scores.Save("scores.xml"));

@@ -4,12 +4,11 @@
 #include "Effects.h"
 #include "Music.h"
 #include "OggEncoder.h"
+#include "WriteReplacing.h"
 
+#include <cstdint>
 #include <cstdio>
-#include <filesystem>
-#include <fstream>
 #include <string>
-#include <system_error>
 
 namespace {
 
@@ -46,28 +45,6 @@ bool Render(const std::string& name, Audio& audio, std::string& error)
     return false;
 }
 
-bool WriteReplacing(const std::filesystem::path& target, const std::string& bytes)
-{
-    std::error_code ec;
-    std::filesystem::create_directories(target.parent_path(), ec);
-    const std::filesystem::path temporary = target.string() + ".part";
-    {
-        std::ofstream out(temporary, std::ios::binary | std::ios::trunc);
-        out.write(bytes.data(), static_cast<std::streamsize>(bytes.size()));
-        out.close();
-        if (!out) {
-            std::filesystem::remove(temporary, ec);
-            return false;
-        }
-    }
-    std::filesystem::rename(temporary, target, ec);
-    if (ec) {
-        std::filesystem::remove(temporary, ec);
-        return false;
-    }
-    return true;
-}
-
 void List()
 {
     for (const EffectRecipe& recipe : EffectRecipes()) {
@@ -101,7 +78,7 @@ int main(int argc, char** argv)
     if (!EncodeOggVorbis(audio, quality, SerialFor(name), bytes, error)) {
         return Fail(name + ": " + error);
     }
-    if (!WriteReplacing(argv[2], bytes)) {
+    if (!WriteReplacing(argv[2], bytes, error)) {
         return Fail(std::string("cannot write ") + argv[2]);
     }
     return 0;

@@ -3,10 +3,11 @@
 #include "Folders.h"
 #include "Hooks.h"
 
+#include "test_files.h"
+
 #include <gtest/gtest.h>
 
 #include <filesystem>
-#include <fstream>
 #include <string>
 #include <vector>
 
@@ -27,11 +28,7 @@ protected:
         RestartDebugLogNumbering();
     }
 
-    static std::string LogBytes()
-    {
-        std::ifstream in(platform::UserFolder() / "debug.txt", std::ios::binary);
-        return std::string(std::istreambuf_iterator<char>(in), {});
-    }
+    static std::string LogBytes() { return testfiles::Read(platform::UserFolder() / "debug.txt"); }
 
     std::vector<platform::MessageBoxRequest> boxes_;
     platform::ScopedHooks hooks_;

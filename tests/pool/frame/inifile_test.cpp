@@ -3,10 +3,11 @@
 #include "Folders.h"
 #include "Hooks.h"
 
+#include "test_files.h"
+
 #include <gtest/gtest.h>
 
 #include <filesystem>
-#include <fstream>
 #include <string>
 #include <vector>
 
@@ -33,14 +34,13 @@ protected:
 
     IniFile Load(const std::string& bytes, const std::string& name = "pref.cvf")
     {
-        std::ofstream(platform::UserFilePath(name), std::ios::binary) << bytes;
+        testfiles::Write(platform::UserFilePath(name), bytes);
         return IniFile(name);
     }
 
     static std::string FileBytes(const std::string& name)
     {
-        std::ifstream in(platform::UserFilePath(name), std::ios::binary);
-        return std::string(std::istreambuf_iterator<char>(in), {});
+        return testfiles::Read(platform::UserFilePath(name));
     }
 
     std::vector<std::string> boxes_;

@@ -1,11 +1,12 @@
 #include "Folders.h"
 
+#include "test_files.h"
+
 #include <gtest/gtest.h>
 
 #include <sys/stat.h>
 
 #include <cstdlib>
-#include <fstream>
 #include <string>
 
 namespace fs = std::filesystem;
@@ -15,38 +16,16 @@ namespace {
 void WriteText(const fs::path& path, const std::string& text)
 {
     fs::create_directories(path.parent_path());
-    std::ofstream(path, std::ios::binary) << text;
-}
-
-std::string ReadText(const fs::path& path)
-{
-    std::ifstream in(path, std::ios::binary);
-    return std::string(std::istreambuf_iterator<char>(in), {});
+    testfiles::Write(path, text);
 }
 
 // A data root of our own, put back as it was when the test ends.
 class FoldersTest : public testing::Test {
 protected:
-    void SetUp() override
-    {
-        dataRoot_ = fs::path(std::getenv("XDG_DATA_HOME")) / "data-root";
-        fs::create_directories(dataRoot_);
-        const char* old = std::getenv("CORVANTA_DATA_DIR");
-        hadOld_ = old != nullptr;
-        old_ = hadOld_ ? old : "";
-        setenv("CORVANTA_DATA_DIR", dataRoot_.c_str(), 1);
-    }
-    void TearDown() override
-    {
-        if (hadOld_)
-            setenv("CORVANTA_DATA_DIR", old_.c_str(), 1);
-        else
-            unsetenv("CORVANTA_DATA_DIR");
-    }
+    void SetUp() override { fs::create_directories(dataRoot_); }
 
-    fs::path dataRoot_;
-    bool hadOld_ = false;
-    std::string old_;
+    const fs::path dataRoot_ = fs::path(std::getenv("XDG_DATA_HOME")) / "data-root";
+    const testfiles::ScopedEnv dataDir_{"CORVANTA_DATA_DIR", dataRoot_.c_str()};
 };
 
 } // namespace
@@ -87,7 +66,7 @@ TEST_F(FoldersTest, AtomicWriteReplacesAndAFailedOneKeepsTheOldFile)
     const fs::path path = platform::UserFilePath("pref.cvf");
     ASSERT_TRUE(platform::WriteFileAtomically(path, "old", 3));
     ASSERT_TRUE(platform::WriteFileAtomically(path, "newer", 5));
-    EXPECT_EQ(ReadText(path), "newer");
+    EXPECT_EQ(testfiles::Read(path), "newer");
 
     // A destination that is a non-empty folder cannot be replaced: nothing changes, no litter.
     const fs::path blocked = platform::UserFilePath("blocked");
@@ -95,7 +74,7 @@ TEST_F(FoldersTest, AtomicWriteReplacesAndAFailedOneKeepsTheOldFile)
     std::string error;
     EXPECT_FALSE(platform::WriteFileAtomically(blocked, "x", 1, &error));
     EXPECT_FALSE(error.empty());
-    EXPECT_EQ(ReadText(blocked / "inside"), "kept");
+    EXPECT_EQ(testfiles::Read(blocked / "inside"), "kept");
     int entries = 0;
     for ([[maybe_unused]] const auto& entry : fs::directory_iterator(platform::UserFolder()))
         ++entries;

@@ -1,5 +1,7 @@
 #include "Hooks.h"
 
+#include "test_files.h"
+
 #include <gtest/gtest.h>
 
 #include <chrono>
@@ -53,7 +55,6 @@ TEST(Hooks, OpenDocumentStartsXdgOpenWithoutAShell)
     ASSERT_TRUE(started);
     for (int i = 0; i < 500 && !std::filesystem::exists(record); ++i)
         std::this_thread::sleep_for(std::chrono::milliseconds(10));
-    std::ifstream in(record);
-    const std::string argument((std::istreambuf_iterator<char>(in)), {});
+    const std::string argument = testfiles::Read(record);
     EXPECT_EQ(argument, "manual.htm; rm -rf x"); // one argument, never shell text
 }

@@ -10,6 +10,7 @@
 
 #include <memory>
 #include <mutex>
+#include <ostream>
 #include <thread>
 
 namespace {
@@ -191,6 +192,12 @@ struct FaultCase {
     const char* name;
     LobbyServerOptions options;
 };
+
+// The name alone: the options would print as bytes, pointers included, in every test name.
+void PrintTo(const FaultCase& c, std::ostream* out)
+{
+    *out << c.name;
+}
 
 class LobbyServerFaultTest : public testing::TestWithParam<FaultCase> {};
 

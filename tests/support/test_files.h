@@ -1,5 +1,6 @@
-// Small file helpers for the foundation tests: a scratch folder inside the test's own fresh
-// XDG_DATA_HOME, and whole-file reads and writes that bypass the code under test.
+// Small file helpers shared by the test programs: a scratch folder inside the test's own fresh
+// XDG_DATA_HOME, whole-file reads and writes that bypass the code under test, and an
+// environment variable set for one scope.
 #pragma once
 
 #include <cstdlib>
@@ -19,16 +20,19 @@ inline std::filesystem::path Scratch()
     return folder;
 }
 
+// The whole file; empty when it cannot be read.
 inline std::string Read(const std::filesystem::path& path)
 {
     std::ifstream in(path, std::ios::binary);
     return std::string(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
 }
 
-inline void Write(const std::filesystem::path& path, std::string_view bytes)
+// Replaces the file with the bytes; the folder must exist. Returns whether all was written.
+inline bool Write(const std::filesystem::path& path, std::string_view bytes)
 {
     std::ofstream out(path, std::ios::binary | std::ios::trunc);
     out.write(bytes.data(), static_cast<std::streamsize>(bytes.size()));
+    return static_cast<bool>(out);
 }
 
 // Sets or unsets an environment variable for one scope and puts the old value back.
