@@ -1,36 +1,23 @@
 // Cost of the computer's shot choice on fixed seeded layouts of 4, 10 and 16 balls past the
 // break: the plain in-order search against the threaded one (all hardware threads, and one).
 // Besides time, reports machine-independent counters: passes per trial and Collide calls.
+#include "PoolBenchSupport.h"
+#include "ScatteredBalls.h"
+
 #include "ComputerPlayer.h"
 #include "GameTypeTable.h"
-#include "ShotFlow.h"
 #include "SimServices.h"
 #include "TableRange.h"
 
 #include <benchmark/benchmark.h>
 
 #include <array>
-#include <cstdlib>
-#include <string>
 
 namespace {
 
 using namespace corvanta;
-
-class FixedClock final : public SecondsClock {
-public:
-    std::int64_t Seconds() const override { return 1700000000; }
-};
-
-TableRange BundledTable()
-{
-    TableRange table;
-    const char* dir = std::getenv("CORVANTA_DATA_DIR");
-    const std::string path = std::string(dir ? dir : CORVANTA_SOURCE_DATA) + "/tablerange.txt";
-    if (!table.Load(path))
-        std::abort();
-    return table;
-}
+using bench::BundledTable;
+using bench::FixedClock;
 
 struct Layout {
     std::array<Ball, kBallRecords> balls{};
@@ -38,33 +25,14 @@ struct Layout {
     TurnFlags turn;
 };
 
-// A game of `type` past its break, its balls scattered at rest by a seeded generator.
+// A game of `type` past its break, its balls scattered at rest by a seeded generator as the
+// computer player's tests scatter theirs.
 Layout ScatteredLayout(GameRules& rules, std::uint32_t seed)
 {
     Layout layout;
     LcgRandom random;
     random.Seed(seed);
-    ShotResult result;
-    StartGame(rules, layout.balls, layout.count, random, false, result);
-    EndOfShot(rules, layout.turn, layout.balls, layout.count, result);
-    const auto uniform = [&](float low, float high) {
-        return low + (high - low) * static_cast<float>(random.Next()) / 32767.0f;
-    };
-    for (int i = 0; i < layout.count; ++i) {
-        Ball& b = layout.balls[static_cast<std::size_t>(i)];
-        b.Reset();
-        for (int attempt = 0; attempt < 1000; ++attempt) {
-            b.position = {uniform(-27.0f, 27.0f), kClothHeight, uniform(-14.0f, 14.0f)};
-            bool clear = true;
-            for (int j = 0; j < i && clear; ++j)
-                clear =
-                    Length(b.position - layout.balls[static_cast<std::size_t>(j)].position) >= 1.9f;
-            if (clear)
-                break;
-        }
-        b.restPosition = b.position;
-        b.moved = 0;
-    }
+    test::ScatterPastBreak(rules, layout.balls, layout.count, layout.turn, random);
     return layout;
 }
 
@@ -82,7 +50,7 @@ void ChooseShot(benchmark::State& state, Kind kind)
         state.SkipWithError("break flag still set");
         return;
     }
-    const FixedClock clock;
+    const FixedClock clock(1700000000);
     TrialStats stats;
     for (auto _ : state) {
         LcgRandom random;

@@ -1,5 +1,7 @@
 // Cost of simulating whole shots: a sixteen-ball break to rest and a hard speed-50 shot.
 // Besides time, reports machine-independent counters: frames, steps and Collide calls.
+#include "PoolBenchSupport.h"
+
 #include "BallPass.h"
 #include "FifteenBallRules.h"
 #include "ShotFlow.h"
@@ -9,32 +11,17 @@
 #include <benchmark/benchmark.h>
 
 #include <array>
-#include <cstdlib>
-#include <string>
 
 namespace {
 
 using namespace corvanta;
-
-class FixedClock final : public SecondsClock {
-public:
-    std::int64_t Seconds() const override { return 1000; }
-};
-
-TableRange BundledTable()
-{
-    TableRange table;
-    const char* dir = std::getenv("CORVANTA_DATA_DIR");
-    const std::string path = std::string(dir ? dir : CORVANTA_SOURCE_DATA) + "/tablerange.txt";
-    if (!table.Load(path))
-        std::abort();
-    return table;
-}
+using bench::BundledTable;
+using bench::FixedClock;
 
 void SimulateShot(benchmark::State& state, const Vec3& velocity)
 {
     const TableRange table = BundledTable();
-    FixedClock clock;
+    FixedClock clock(1000);
     PassStats total;
     std::int64_t shots = 0;
     for (auto _ : state) {

@@ -3,7 +3,10 @@
 namespace corvanta {
 
 BlackjackRules::BlackjackRules()
-    : ScoreGameRules("BLACKJACK", {false, ContactRule::Required, kHudPlain})
+    : ScoreGameRules("BLACKJACK", {.checksFirstContact = false,
+                                   .nothingPocketed = ContactRule::Required,
+                                   .nameFlag = kHudPlain,
+                                   .shuffledRack = true})
 {
 }
 
@@ -23,8 +26,7 @@ bool BlackjackRules::JudgeBall(int id, bool playerOneShoots)
         RaiseOutcome(kOutcomePlayerTwoWon);
         return true;
     }
-    if (AllPocketed(balls_))
-        RaiseForClearedTable(); // later entries (a scratch) are still judged
+    RaiseIfTableCleared(); // later entries (a scratch) are still judged
     return false;
 }
 
@@ -34,16 +36,6 @@ bool BlackjackRules::JudgeBallSilently(int id, bool playerOneShoots)
     if (ShooterScore(playerOneShoots) + id > kBlackjack)
         RaiseOutcome(kOutcomeScratch);
     return false;
-}
-
-void BlackjackRules::Rack(std::span<Ball> balls, int& ballCount, RandomSource& random)
-{
-    RackShuffled(balls, ballCount, random);
-}
-
-void BlackjackRules::RackForNetwork(std::span<Ball> balls, int& ballCount)
-{
-    RackStandard(balls, ballCount);
 }
 
 } // namespace corvanta

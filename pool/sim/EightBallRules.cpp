@@ -7,7 +7,6 @@ namespace corvanta {
 
 namespace {
 constexpr int kBreakMinimum = 4;
-constexpr int kFixedHudWidth = 1024;
 constexpr float kRackX0 = 10.0f;
 constexpr int kMiddleOfRowThree = 5;
 
@@ -50,21 +49,13 @@ void EightBallRules::DrawHud(HudCanvas& font, const TurnFlags& turn, const ShotR
     font.text(at.x2, at.y2, labelTwo, two, kHudPlain);
 }
 
-void EightBallRules::DrawHudFixed(HudCanvas& font, const TurnFlags& turn,
-                                  const ShotResult& result) const
-{
-    DrawHud(font, turn, result, kFixedHudWidth);
-}
-
 void EightBallRules::Reset()
 {
-    breakFlag_ = 1;
+    ResetForBreak(7); // the solids; the stripes take the second list
     openTable_ = 1;
     oneHasSolids_ = 1;
-    balls_ = BallList::Range(1, 7);
     savedBalls_ = BallList::Range(9, 15);
     lastLegalPot_ = -1;
-    ClearPocketed();
 }
 
 void EightBallRules::SaveState()

@@ -13,10 +13,9 @@ public:
 
     EightBallRules();
 
+    // The two names while the table is open; then each name over its group's label.
     void DrawHud(HudCanvas& font, const TurnFlags& turn, const ShotResult& result,
                  int width) const override;
-    void DrawHudFixed(HudCanvas& font, const TurnFlags& turn,
-                      const ShotResult& result) const override;
     void EvaluateShot(TurnFlags& turn, std::span<Ball> balls, ShotResult& result) override;
     // Keeps the outcome, both groups and both flags.
     void SaveState() override;

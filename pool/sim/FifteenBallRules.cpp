@@ -3,7 +3,10 @@
 namespace corvanta {
 
 FifteenBallRules::FifteenBallRules()
-    : ScoreGameRules("FIFTEEN BALL", {false, ContactRule::Required, kHudFiltered})
+    : ScoreGameRules("FIFTEEN BALL", {.checksFirstContact = false,
+                                      .nothingPocketed = ContactRule::Required,
+                                      .nameFlag = kHudFiltered,
+                                      .shuffledRack = false})
 {
 }
 
@@ -19,27 +22,13 @@ bool FifteenBallRules::JudgeBall(int id, bool playerOneShoots)
         RaiseOutcome(kOutcomePlayerTwoWon);
         return true;
     }
-    if (AllPocketed(balls_)) { // only at 60-60: nothing is left to win with
-        RaiseForClearedTable();
-        return true;
-    }
-    return false;
+    return RaiseIfTableCleared(); // only at 60-60: nothing is left to win with
 }
 
 bool FifteenBallRules::JudgeBallSilently(int id, bool)
 {
     PotListed(id, balls_, outcome_);
     return false;
-}
-
-void FifteenBallRules::Rack(std::span<Ball> balls, int& ballCount, RandomSource&)
-{
-    RackStandard(balls, ballCount);
-}
-
-void FifteenBallRules::RackForNetwork(std::span<Ball> balls, int& ballCount)
-{
-    RackStandard(balls, ballCount);
 }
 
 } // namespace corvanta

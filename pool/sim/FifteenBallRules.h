@@ -13,9 +13,6 @@ public:
 
     FifteenBallRules();
 
-    void Rack(std::span<Ball> balls, int& ballCount, RandomSource& random) override;
-    void RackForNetwork(std::span<Ball> balls, int& ballCount) override;
-
 protected:
     bool JudgeBall(int id, bool playerOneShoots) override;
     bool JudgeBallSilently(int id, bool playerOneShoots) override;

@@ -10,8 +10,15 @@ GameRules::GameRules(const char* name) : name_(name)
         name_.resize(kNameCapacity - 1);
 }
 
-void GameRules::DrawHud(HudCanvas&, const TurnFlags&, const ShotResult&, int) const
+void GameRules::DrawHud(HudCanvas& font, const TurnFlags& turn, const ShotResult& result,
+                        int width) const
 {
+    DrawTwoNames(font, turn, result, width, kHudFiltered);
+}
+
+void GameRules::DrawHudFixed(HudCanvas& font, const TurnFlags& turn, const ShotResult& result) const
+{
+    DrawHud(font, turn, result, kFixedHudWidth);
 }
 
 void GameRules::SaveState()
@@ -39,6 +46,11 @@ void GameRules::RestoreState()
 
 void GameRules::EvaluateSilently(const TurnFlags&, std::span<Ball>)
 {
+}
+
+void GameRules::Rack(std::span<Ball> balls, int& ballCount, RandomSource&)
+{
+    RackForNetwork(balls, ballCount);
 }
 
 void GameRules::RackForNetwork(std::span<Ball>, int&)

@@ -33,6 +33,7 @@ inline constexpr std::uint32_t kHudTurnColour = 0xFFFFFF64; // the player to sho
 inline constexpr std::uint32_t kHudIdleColour = 0x96FFFFC8; // the other player
 inline constexpr int kHudFiltered = 4;
 inline constexpr int kHudPlain = 0;
+inline constexpr int kFixedHudWidth = 1024; // client width of the fixed HUD, pixels
 
 // Whether a shot that pocketed nothing must have touched a ball to be a miss.
 enum class ContactRule { Ignored, Required };
@@ -52,11 +53,13 @@ public:
     // array (index 0 = cue ball); `turn` holds the application's two turn flags.
 
     // Every frame while a game shows: the rules' HUD lines for a client `width` in pixels.
+    // Default: the two players' names, filtered (DrawTwoNames).
     virtual void DrawHud(HudCanvas& font, const TurnFlags& turn, const ShotResult& result,
                          int width) const;
-    // A second HUD at fixed positions; the application never calls it.
+    // A second HUD at fixed positions; the application never calls it. Default: DrawHud at
+    // width kFixedHudWidth.
     virtual void DrawHudFixed(HudCanvas& font, const TurnFlags& turn,
-                              const ShotResult& result) const = 0;
+                              const ShotResult& result) const;
     // Once per shot, after every ball rests and the caller cleared the re-spot count: sets the
     // outcome, message, turn flags, re-spot list, win counts and restart flag in `result`, and
     // empties the pocketed list. May take the cue ball's first contact.
@@ -76,8 +79,9 @@ public:
     // no restart; empties the pocketed list. Changes the ball lists (SaveState guards them).
     virtual void EvaluateSilently(const TurnFlags& turn, std::span<Ball> balls);
     // At a game start after Reset: sets `ballCount` and places every ball in play. Heights are
-    // left as the caller set them; `random` is the program's generator.
-    virtual void Rack(std::span<Ball> balls, int& ballCount, RandomSource& random) = 0;
+    // left as the caller set them; `random` is the program's generator. Default: the network
+    // rack, for the game types whose rack is fixed.
+    virtual void Rack(std::span<Ball> balls, int& ballCount, RandomSource& random);
     // The deterministic rack both machines of a network game use.
     virtual void RackForNetwork(std::span<Ball> balls, int& ballCount);
     // Whether a foul gives the opponent the cue ball in hand.
@@ -147,11 +151,19 @@ protected:
     // The potted ball must be the lowest still on the table; either way it is marked pocketed.
     void PotInOrder(int id, BallList& list, int& outcome);
 
+    // A new game of the two-player types: the break to come, balls 1..lastBall listed on the
+    // table, nothing pocketed.
+    void ResetForBreak(int lastBall);
+
     // Judgement steps shared by the game types.
     void BeginJudgement() { outcome_ = kOutcomeNone; }
     void JudgeNothingPocketed(std::span<const Ball> balls, ShotResult& result, ContactRule rule,
                               int breakMinimum);
     void JudgeNothingPocketedSilently(std::span<const Ball> balls, ContactRule rule);
+    // For judging code shared by a shot and its trial: JudgeNothingPocketed into `result`, or
+    // JudgeNothingPocketedSilently when it is null.
+    void JudgeNothingPocketedOrSilently(std::span<const Ball> balls, ShotResult* result,
+                                        ContactRule rule, int breakMinimum);
     // On a foul or scratch appends every pocketed object ball to the re-spot list; returns
     // whether it did, so the caller restores what it copied at the start.
     bool RespotAfterFoul(ShotResult& result);

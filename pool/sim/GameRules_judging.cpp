@@ -2,6 +2,13 @@
 
 namespace corvanta {
 
+void GameRules::ResetForBreak(int lastBall)
+{
+    breakFlag_ = 1;
+    balls_ = BallList::Range(1, lastBall);
+    ClearPocketed();
+}
+
 void GameRules::JudgeNothingPocketed(std::span<const Ball> balls, ShotResult& result,
                                      ContactRule rule, int breakMinimum)
 {
@@ -25,6 +32,15 @@ void GameRules::JudgeNothingPocketedSilently(std::span<const Ball> balls, Contac
     RaiseTo(outcome_, rule == ContactRule::Ignored || touched ? kOutcomeMiss : kOutcomeFoul);
     if (!breakFlag_ && CountCushionBalls(balls, ballCount_) == 0)
         RaiseOutcome(kOutcomeFoul);
+}
+
+void GameRules::JudgeNothingPocketedOrSilently(std::span<const Ball> balls, ShotResult* result,
+                                               ContactRule rule, int breakMinimum)
+{
+    if (result)
+        JudgeNothingPocketed(balls, *result, rule, breakMinimum);
+    else
+        JudgeNothingPocketedSilently(balls, rule);
 }
 
 bool GameRules::RespotAfterFoul(ShotResult& result)

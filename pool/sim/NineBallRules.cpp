@@ -4,19 +4,12 @@ namespace corvanta {
 
 namespace {
 constexpr int kBreakMinimum = 4;
-constexpr int kFixedHudWidth = 1024;
 } // namespace
 
 NineBallRules::NineBallRules(const char* name, int moneyBall)
     : GameRules(name), moneyBall_(moneyBall)
 {
     Reset();
-}
-
-void NineBallRules::DrawHud(HudCanvas& font, const TurnFlags& turn, const ShotResult& result,
-                            int width) const
-{
-    DrawTwoNames(font, turn, result, width, kHudFiltered);
 }
 
 void NineBallRules::DrawHudFixed(HudCanvas& font, const TurnFlags& turn,
@@ -27,9 +20,7 @@ void NineBallRules::DrawHudFixed(HudCanvas& font, const TurnFlags& turn,
 
 void NineBallRules::Reset()
 {
-    breakFlag_ = 1;
-    balls_ = BallList::Range(1, moneyBall_);
-    ClearPocketed();
+    ResetForBreak(moneyBall_);
 }
 
 bool NineBallRules::MoneyBallPocketed() const
@@ -46,10 +37,7 @@ void NineBallRules::JudgePots(const TurnFlags& turn, std::span<Ball> balls, Shot
     BeginJudgement();
     CheckFirstContact(turn, balls);
     if (pocketedCount_ == 0) {
-        if (result)
-            JudgeNothingPocketed(balls, *result, ContactRule::Ignored, kBreakMinimum);
-        else
-            JudgeNothingPocketedSilently(balls, ContactRule::Ignored);
+        JudgeNothingPocketedOrSilently(balls, result, ContactRule::Ignored, kBreakMinimum);
         return;
     }
     for (const std::int8_t id : Pocketed()) {
@@ -87,19 +75,9 @@ void NineBallRules::EvaluateSilently(const TurnFlags& turn, std::span<Ball> ball
     ClearPocketed();
 }
 
-void NineBallRules::Rack(std::span<Ball> balls, int& ballCount, RandomSource&)
-{
-    RackForNetwork(balls, ballCount);
-}
-
 void NineBallRules::RackForNetwork(std::span<Ball> balls, int& ballCount)
 {
     RackFixed(balls, ballCount, 10.0f, {1, 2, 3, 2, 1}, {{9, 5}, {2, 6}});
-}
-
-void TenBallRules::Rack(std::span<Ball> balls, int& ballCount, RandomSource&)
-{
-    RackForNetwork(balls, ballCount);
 }
 
 void TenBallRules::RackForNetwork(std::span<Ball> balls, int& ballCount)

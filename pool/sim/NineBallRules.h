@@ -11,14 +11,12 @@ class NineBallRules : public GameRules {
 public:
     NineBallRules() : NineBallRules("NINE BALL", 9) {}
 
-    void DrawHud(HudCanvas& font, const TurnFlags& turn, const ShotResult& result,
-                 int width) const override;
+    // The two names, drawn plain.
     void DrawHudFixed(HudCanvas& font, const TurnFlags& turn,
                       const ShotResult& result) const override;
     void EvaluateShot(TurnFlags& turn, std::span<Ball> balls, ShotResult& result) override;
     void Reset() override;
     void EvaluateSilently(const TurnFlags& turn, std::span<Ball> balls) override;
-    void Rack(std::span<Ball> balls, int& ballCount, RandomSource& random) override;
     void RackForNetwork(std::span<Ball> balls, int& ballCount) override;
 
     int MoneyBall() const { return moneyBall_; }
@@ -38,7 +36,6 @@ class TenBallRules final : public NineBallRules {
 public:
     TenBallRules() : NineBallRules("TEN BALL", 10) {}
 
-    void Rack(std::span<Ball> balls, int& ballCount, RandomSource& random) override;
     void RackForNetwork(std::span<Ball> balls, int& ballCount) override;
 };
 

@@ -7,7 +7,10 @@ constexpr float kRackX0 = 12.0f;
 } // namespace
 
 RotationRules::RotationRules()
-    : ScoreGameRules("ROTATION", {true, ContactRule::Ignored, kHudFiltered})
+    : ScoreGameRules("ROTATION", {.checksFirstContact = true,
+                                  .nothingPocketed = ContactRule::Ignored,
+                                  .nameFlag = kHudFiltered,
+                                  .shuffledRack = false})
 {
 }
 
@@ -15,24 +18,13 @@ bool RotationRules::JudgeBall(int id, bool playerOneShoots)
 {
     PotInOrder(id, balls_, outcome_);
     ShooterScore(playerOneShoots) += 1;
-    if (!AllPocketed(balls_))
-        return false;
-    RaiseForClearedTable();
-    return true;
+    return RaiseIfTableCleared();
 }
 
 bool RotationRules::JudgeBallSilently(int id, bool)
 {
     PotInOrder(id, balls_, outcome_);
-    if (!AllPocketed(balls_))
-        return false;
-    RaiseForClearedTable(); // by the scores before the trial shot
-    return true;
-}
-
-void RotationRules::Rack(std::span<Ball> balls, int& ballCount, RandomSource&)
-{
-    RackForNetwork(balls, ballCount);
+    return RaiseIfTableCleared(); // by the scores before the trial shot
 }
 
 void RotationRules::RackForNetwork(std::span<Ball> balls, int& ballCount)

@@ -11,7 +11,6 @@ class RotationRules final : public ScoreGameRules {
 public:
     RotationRules();
 
-    void Rack(std::span<Ball> balls, int& ballCount, RandomSource& random) override;
     void RackForNetwork(std::span<Ball> balls, int& ballCount) override;
 
 protected:

@@ -8,7 +8,6 @@
 namespace corvanta {
 
 namespace {
-constexpr int kFixedHudWidth = 1024;
 constexpr float kRackX0 = 12.0f;
 constexpr int kLastBall = 15;
 } // namespace
@@ -30,46 +29,49 @@ void ScoreGameRules::DrawHud(HudCanvas& font, const TurnFlags& turn, const ShotR
               turn.two ? kHudTurnColour : kHudIdleColour, kHudPlain);
 }
 
-void ScoreGameRules::DrawHudFixed(HudCanvas& font, const TurnFlags& turn,
-                                  const ShotResult& result) const
-{
-    DrawHud(font, turn, result, kFixedHudWidth);
-}
-
 void ScoreGameRules::Reset()
 {
-    breakFlag_ = 1;
+    ResetForBreak(kLastBall);
     scoreOne_ = 0;
     scoreTwo_ = 0;
-    balls_ = BallList::Range(1, kLastBall);
-    ClearPocketed();
 }
 
-void ScoreGameRules::RaiseForClearedTable()
+bool ScoreGameRules::RaiseIfTableCleared()
 {
+    if (!AllPocketed(balls_))
+        return false;
     RaiseOutcome(scoreTwo_ < scoreOne_ ? kOutcomePlayerOneWon : kOutcomePlayerTwoWon);
+    return true;
+}
+
+void ScoreGameRules::JudgePots(const TurnFlags& turn, std::span<Ball> balls, ShotResult* result)
+{
+    BeginJudgement();
+    if (variant_.checksFirstContact)
+        CheckFirstContact(turn, balls);
+    if (pocketedCount_ == 0) {
+        JudgeNothingPocketedOrSilently(balls, result, variant_.nothingPocketed, kBreakMinimum);
+        return;
+    }
+    const bool playerOneShoots = turn.one != 0;
+    for (const std::int8_t id : Pocketed()) {
+        if (id == 0) {
+            RaiseOutcome(kOutcomeScratch);
+            continue;
+        }
+        const bool decided =
+            result ? JudgeBall(id, playerOneShoots) : JudgeBallSilently(id, playerOneShoots);
+        if (decided)
+            break;
+    }
 }
 
 void ScoreGameRules::EvaluateShot(TurnFlags& turn, std::span<Ball> balls, ShotResult& result)
 {
-    BeginJudgement();
     const std::int32_t oneBefore = scoreOne_;
     const std::int32_t twoBefore = scoreTwo_;
     savedBalls_ = balls_;
-    if (variant_.checksFirstContact)
-        CheckFirstContact(turn, balls);
-    if (pocketedCount_ == 0) {
-        JudgeNothingPocketed(balls, result, variant_.nothingPocketed, kBreakMinimum);
-    } else {
-        for (const std::int8_t id : Pocketed()) {
-            if (id == 0) {
-                RaiseOutcome(kOutcomeScratch);
-                continue;
-            }
-            if (JudgeBall(id, turn.one != 0))
-                break;
-        }
-    }
+    JudgePots(turn, balls, &result);
     if (RespotAfterFoul(result)) {
         scoreOne_ = oneBefore;
         scoreTwo_ = twoBefore;
@@ -81,22 +83,21 @@ void ScoreGameRules::EvaluateShot(TurnFlags& turn, std::span<Ball> balls, ShotRe
 
 void ScoreGameRules::EvaluateSilently(const TurnFlags& turn, std::span<Ball> balls)
 {
-    BeginJudgement();
-    if (variant_.checksFirstContact)
-        CheckFirstContact(turn, balls);
-    if (pocketedCount_ == 0) {
-        JudgeNothingPocketedSilently(balls, variant_.nothingPocketed);
-    } else {
-        for (const std::int8_t id : Pocketed()) {
-            if (id == 0) {
-                RaiseOutcome(kOutcomeScratch);
-                continue;
-            }
-            if (JudgeBallSilently(id, turn.one != 0))
-                break;
-        }
-    }
+    JudgePots(turn, balls, nullptr);
     ClearPocketed();
+}
+
+void ScoreGameRules::Rack(std::span<Ball> balls, int& ballCount, RandomSource& random)
+{
+    if (variant_.shuffledRack)
+        RackShuffled(balls, ballCount, random);
+    else
+        RackForNetwork(balls, ballCount);
+}
+
+void ScoreGameRules::RackForNetwork(std::span<Ball> balls, int& ballCount)
+{
+    RackStandard(balls, ballCount);
 }
 
 void ScoreGameRules::RackShuffled(std::span<Ball> balls, int& ballCount, RandomSource& random)

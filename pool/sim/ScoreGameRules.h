@@ -14,13 +14,15 @@ public:
     // The players' names on the first line, "Score:  %d" under each on the second.
     void DrawHud(HudCanvas& font, const TurnFlags& turn, const ShotResult& result,
                  int width) const override;
-    void DrawHudFixed(HudCanvas& font, const TurnFlags& turn,
-                      const ShotResult& result) const override;
     void EvaluateShot(TurnFlags& turn, std::span<Ball> balls, ShotResult& result) final;
     // Both scores 0 and balls 1..15 on the table.
     void Reset() final;
     // Changes the balls list but never the scores.
     void EvaluateSilently(const TurnFlags& turn, std::span<Ball> balls) final;
+    // RackShuffled for the shuffled games, else the network rack.
+    void Rack(std::span<Ball> balls, int& ballCount, RandomSource& random) override;
+    // Default: RackStandard.
+    void RackForNetwork(std::span<Ball> balls, int& ballCount) override;
 
     int ScoreOne() const { return scoreOne_; }
     int ScoreTwo() const { return scoreTwo_; }
@@ -29,7 +31,8 @@ protected:
     struct Variant {
         bool checksFirstContact; // the lowest ball on the table must be hit first
         ContactRule nothingPocketed;
-        int nameFlag; // kHudFiltered or kHudPlain for the two names
+        int nameFlag;      // kHudFiltered or kHudPlain for the two names
+        bool shuffledRack; // Rack shuffles; the network rack is always fixed
     };
     ScoreGameRules(const char* name, const Variant& variant);
 
@@ -43,19 +46,23 @@ protected:
     {
         return playerOneShoots ? scoreOne_ : scoreTwo_;
     }
-    // The table is cleared: player one wins only with the higher score.
-    void RaiseForClearedTable();
+    // When the table is cleared, decides the game: player one wins only with the higher
+    // score. Returns whether it was cleared.
+    bool RaiseIfTableCleared();
 
+    std::int32_t scoreOne_ = 0;
+    std::int32_t scoreTwo_ = 0;
+
+private:
+    // First contact, the nothing-pocketed step and the pocketed list, one JudgeBall per ball;
+    // silently (JudgeBallSilently) when `result` is null.
+    void JudgePots(const TurnFlags& turn, std::span<Ball> balls, ShotResult* result);
     // x0 = 12, rows of 1 to 5: the 8 to the middle of the third row and five random
     // solid-stripe swaps.
     void RackShuffled(std::span<Ball> balls, int& ballCount, RandomSource& random);
     // x0 = 12, rows of 1 to 5, the fixed swaps 10-5, 3-8, 2-6.
     void RackStandard(std::span<Ball> balls, int& ballCount);
 
-    std::int32_t scoreOne_ = 0;
-    std::int32_t scoreTwo_ = 0;
-
-private:
     Variant variant_;
 };
 

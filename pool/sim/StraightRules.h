@@ -11,9 +11,6 @@ class StraightRules final : public ScoreGameRules {
 public:
     StraightRules();
 
-    void Rack(std::span<Ball> balls, int& ballCount, RandomSource& random) override;
-    void RackForNetwork(std::span<Ball> balls, int& ballCount) override;
-
 protected:
     bool JudgeBall(int id, bool playerOneShoots) override;
     bool JudgeBallSilently(int id, bool playerOneShoots) override;

@@ -7,7 +7,6 @@
 namespace corvanta {
 
 namespace {
-constexpr int kFixedHudWidth = 1024;
 constexpr std::uint32_t kShadowColour = 0xFF000000;
 constexpr std::uint32_t kSequenceColour = 0xFFFFFF00;
 constexpr std::uint32_t kCounterColour = 0xFF00FF00;
@@ -192,12 +191,6 @@ void TarvoPoolRules::DrawHud(HudCanvas& font, const TurnFlags&, const ShotResult
     font.text(x, at.y1, potted, kSequenceColour, kHudPlain);
     font.text(x + 1, at.y2 + 1, counters, kShadowColour, kHudPlain);
     font.text(x, at.y2, counters, kCounterColour, kHudPlain);
-}
-
-void TarvoPoolRules::DrawHudFixed(HudCanvas& font, const TurnFlags& turn,
-                                  const ShotResult& result) const
-{
-    DrawHud(font, turn, result, kFixedHudWidth);
 }
 
 int TarvoPoolRules::PlaceNineBallRack(std::span<Ball> balls)

@@ -34,8 +34,6 @@ public:
     // "Potted Balls: " with the sequence, and the counters and score on the second line.
     void DrawHud(HudCanvas& font, const TurnFlags& turn, const ShotResult& result,
                  int width) const override;
-    void DrawHudFixed(HudCanvas& font, const TurnFlags& turn,
-                      const ShotResult& result) const override;
     // Scores the shot and takes one shot away; never changes the turn or re-spots. A scratch,
     // or a shot with no shot left, ends the game as outcome 3.
     void EvaluateShot(TurnFlags& turn, std::span<Ball> balls, ShotResult& result) override;

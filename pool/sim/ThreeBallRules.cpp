@@ -5,18 +5,11 @@ namespace corvanta {
 namespace {
 constexpr int kBreakMinimum = 1;
 constexpr int kLastBall = 3;
-constexpr int kFixedHudWidth = 1024;
 } // namespace
 
 ThreeBallRules::ThreeBallRules() : GameRules("THREE BALL")
 {
     Reset();
-}
-
-void ThreeBallRules::DrawHud(HudCanvas& font, const TurnFlags& turn, const ShotResult& result,
-                             int width) const
-{
-    DrawTwoNames(font, turn, result, width, kHudFiltered);
 }
 
 void ThreeBallRules::DrawHudFixed(HudCanvas& font, const TurnFlags& turn,
@@ -27,9 +20,7 @@ void ThreeBallRules::DrawHudFixed(HudCanvas& font, const TurnFlags& turn,
 
 void ThreeBallRules::Reset()
 {
-    breakFlag_ = 1;
-    balls_ = BallList::Range(1, kLastBall);
-    ClearPocketed();
+    ResetForBreak(kLastBall);
 }
 
 void ThreeBallRules::JudgePots(const TurnFlags& turn, std::span<Ball> balls, ShotResult* result)
@@ -37,10 +28,7 @@ void ThreeBallRules::JudgePots(const TurnFlags& turn, std::span<Ball> balls, Sho
     BeginJudgement();
     CheckFirstContact(turn, balls);
     if (pocketedCount_ == 0) {
-        if (result)
-            JudgeNothingPocketed(balls, *result, ContactRule::Ignored, kBreakMinimum);
-        else
-            JudgeNothingPocketedSilently(balls, ContactRule::Ignored);
+        JudgeNothingPocketedOrSilently(balls, result, ContactRule::Ignored, kBreakMinimum);
         return;
     }
     for (const std::int8_t id : Pocketed()) {
@@ -68,11 +56,6 @@ void ThreeBallRules::EvaluateSilently(const TurnFlags& turn, std::span<Ball> bal
 {
     JudgePots(turn, balls, nullptr);
     ClearPocketed();
-}
-
-void ThreeBallRules::Rack(std::span<Ball> balls, int& ballCount, RandomSource&)
-{
-    RackForNetwork(balls, ballCount);
 }
 
 void ThreeBallRules::RackForNetwork(std::span<Ball> balls, int& ballCount)

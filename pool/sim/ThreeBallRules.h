@@ -10,14 +10,12 @@ class ThreeBallRules final : public GameRules {
 public:
     ThreeBallRules();
 
-    void DrawHud(HudCanvas& font, const TurnFlags& turn, const ShotResult& result,
-                 int width) const override;
+    // The two names, drawn plain.
     void DrawHudFixed(HudCanvas& font, const TurnFlags& turn,
                       const ShotResult& result) const override;
     void EvaluateShot(TurnFlags& turn, std::span<Ball> balls, ShotResult& result) override;
     void Reset() override;
     void EvaluateSilently(const TurnFlags& turn, std::span<Ball> balls) override;
-    void Rack(std::span<Ball> balls, int& ballCount, RandomSource& random) override;
     void RackForNetwork(std::span<Ball> balls, int& ballCount) override;
 
 private:

@@ -13,6 +13,12 @@
 
 namespace corvanta::test {
 
+// A shot played before the judged one, by the named player.
+struct EarlierShot {
+    bool byOne;
+    ScriptedShot shot;
+};
+
 class GameScript {
 public:
     explicit GameScript(GameRules& rules, bool network = false) : rules_(rules)
@@ -38,6 +44,13 @@ public:
     {
         turn = playerOne ? TurnFlags{1, 0} : TurnFlags{0, 1};
         return Shoot(shot);
+    }
+
+    // Each shot in order, by its named player.
+    void Play(std::span<const EarlierShot> shots)
+    {
+        for (const EarlierShot& s : shots)
+            ShootAs(s.byOne, s.shot);
     }
 
     std::span<Ball> InPlay()

@@ -9,7 +9,9 @@
 #include "TableRange.h"
 
 #include <array>
+#include <cstdint>
 #include <initializer_list>
+#include <span>
 #include <string>
 #include <vector>
 
@@ -88,6 +90,26 @@ struct SimHost {
     SimContext Silent() { return {random, clock, nullptr}; }
     SimContext Heard() { return {random, clock, &events}; }
 };
+
+// A game started and its break played to rest, as PlayComputerBreak left it.
+struct PlayedBreak {
+    BallArray balls = MakeBalls();
+    int count = 0;
+    ShotResult result;
+    bool struck = false; // the cue ball took the break's velocity
+    int frames = -1;     // RunUntilRest's answer; -1 also when not struck
+
+    std::span<Ball> InPlay()
+    {
+        return std::span<Ball>(balls).first(static_cast<std::size_t>(count));
+    }
+};
+
+// Starts a game of `rules` with a silent host whose generator is seeded with `seed` times
+// 2654435761 (spread, so the first draws of nearby seeds differ widely), then plays the
+// computer's break, straight along +x at speed 12 with a small random sideways part, until
+// every ball rests on `table` (3000 frames at most).
+PlayedBreak PlayComputerBreak(GameRules& rules, const TableRange& table, std::uint32_t seed);
 
 } // namespace corvanta::test
 

@@ -106,19 +106,11 @@ TEST(BundledTableSlow, EveryRackBreaksToItsCushionMinimumWithMargin)
     for (const Rack& rack : racks) {
         int fewest = 1000;
         for (std::uint32_t seed = 1; seed <= 100; ++seed) {
-            SimHost host;
-            host.random.Seed(seed * 2654435761u); // spread, so the first draws differ widely
             const auto rules = rack.make();
-            BallArray balls = MakeBalls();
-            int count = 0;
-            ShotResult result;
-            StartGame(*rules, balls, count, host.random, false, result);
-            std::span<Ball> inPlay = std::span<Ball>(balls).first(static_cast<std::size_t>(count));
-            // The computer's break: straight along +x with a small random sideways part.
-            const float side = (static_cast<float>(host.random.Next()) / 32767.0f - 0.5f) * 0.1f;
-            ASSERT_TRUE(inPlay[0].SetVelocity({12.0f, 0.0f, side}));
-            ASSERT_GT(RunUntilRest(inPlay, *rules, table, host.Silent(), 3000), 0);
-            fewest = std::min(fewest, GameRules::CountCushionBalls(inPlay, count));
+            PlayedBreak played = PlayComputerBreak(*rules, table, seed);
+            ASSERT_TRUE(played.struck);
+            ASSERT_GT(played.frames, 0);
+            fewest = std::min(fewest, GameRules::CountCushionBalls(played.InPlay(), played.count));
         }
         EXPECT_GE(fewest, rack.minimum + rack.margin) << rack.make()->Name();
     }

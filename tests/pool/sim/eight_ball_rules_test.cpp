@@ -9,15 +9,9 @@
 namespace corvanta::test {
 namespace {
 
-// A shot played before the judged one, by the named player.
-struct Before {
-    bool byOne;
-    ScriptedShot shot;
-};
-
 struct Row {
     const char* name;
-    std::vector<Before> before;
+    std::vector<EarlierShot> before;
     bool byOne;
     ScriptedShot shot;
     int outcome;
@@ -28,11 +22,11 @@ struct Row {
 };
 
 // Ann breaks and pots the 1: she has the solids, Bob the stripes; Bob is then to shoot.
-const std::vector<Before> kAnnSolids = {{true, {1, 1, 4, {1}}}, {true, {2, 1, 1, {}}}};
+const std::vector<EarlierShot> kAnnSolids = {{true, {1, 1, 4, {1}}}, {true, {2, 1, 1, {}}}};
 // Ann has the solids and every solid is down.
-const std::vector<Before> kAnnClearedSolids = {{true, {1, 1, 4, {1, 2, 3, 4, 5, 6, 7}}}};
+const std::vector<EarlierShot> kAnnClearedSolids = {{true, {1, 1, 4, {1, 2, 3, 4, 5, 6, 7}}}};
 // Ann's break pockets nothing but is valid; Bob is to shoot on an open table.
-const std::vector<Before> kOpenAfterBreak = {{true, {1, 1, 4, {}}}};
+const std::vector<EarlierShot> kOpenAfterBreak = {{true, {1, 1, 4, {}}}};
 
 TEST(EightBallJudgement, Rows)
 {
@@ -209,8 +203,7 @@ TEST(EightBallJudgement, Rows)
     for (const Row& row : rows) {
         EightBallRules rules;
         GameScript game(rules);
-        for (const Before& b : row.before)
-            game.ShootAs(b.byOne, b.shot);
+        game.Play(row.before);
         const EndOfShotReport report = game.ShootAs(row.byOne, row.shot);
         EXPECT_EQ(report.outcome, row.outcome) << row.name;
         ASSERT_EQ(game.result.respotCount, static_cast<int>(row.respot.size())) << row.name;
@@ -274,7 +267,7 @@ TEST(EightBallJudgement, TrialShotsRaisePlainlyAndRestoreTheGroups)
 {
     struct Case {
         const char* name;
-        std::vector<Before> before;
+        std::vector<EarlierShot> before;
         ScriptedShot shot;
         int silent;
     };
@@ -289,8 +282,7 @@ TEST(EightBallJudgement, TrialShotsRaisePlainlyAndRestoreTheGroups)
     for (const Case& c : cases) {
         EightBallRules rules;
         GameScript game(rules);
-        for (const Before& b : c.before)
-            game.ShootAs(b.byOne, b.shot);
+        game.Play(c.before);
         game.turn = {1, 0};
         const BallList solids = rules.Solids();
         const BallList stripes = rules.Stripes();

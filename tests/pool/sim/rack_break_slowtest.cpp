@@ -40,22 +40,16 @@ TEST(FifteenBallBreaksSlow, VoidBreaksFollowTheCushionRule)
         int fewest = 1000;
         int restarts = 0;
         for (std::uint32_t seed = 1; seed <= 100; ++seed) {
-            SimHost host;
-            host.random.Seed(seed * 2654435761u);
             const auto rules = rack.make();
-            BallArray balls = MakeBalls();
-            int count = 0;
-            ShotResult result;
-            StartGame(*rules, balls, count, host.random, false, result);
-            std::span<Ball> inPlay = std::span<Ball>(balls).first(static_cast<std::size_t>(count));
-            const float side = (static_cast<float>(host.random.Next()) / 32767.0f - 0.5f) * 0.1f;
-            ASSERT_TRUE(inPlay[0].SetVelocity({12.0f, 0.0f, side}));
-            ASSERT_GT(RunUntilRest(inPlay, *rules, table, host.Silent(), 3000), 0);
-            const int reached = GameRules::CountCushionBalls(inPlay, count);
+            PlayedBreak played = PlayComputerBreak(*rules, table, seed);
+            ASSERT_TRUE(played.struck);
+            ASSERT_GT(played.frames, 0);
+            const int reached = GameRules::CountCushionBalls(played.InPlay(), played.count);
             const bool potted = !rules->Pocketed().empty();
             fewest = std::min(fewest, reached);
             TurnFlags turn;
-            const EndOfShotReport report = EndOfShot(*rules, turn, balls, count, result);
+            const EndOfShotReport report =
+                EndOfShot(*rules, turn, played.balls, played.count, played.result);
             EXPECT_EQ(report.restart, !potted && reached < ScoreGameRules::kBreakMinimum)
                 << rack.name << " seed " << seed << ": " << reached << " at the cushions";
             restarts += report.restart ? 1 : 0;

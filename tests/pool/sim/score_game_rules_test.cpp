@@ -14,14 +14,9 @@
 namespace corvanta::test {
 namespace {
 
-struct Before {
-    bool byOne;
-    ScriptedShot shot;
-};
-
 struct Row {
     const char* name;
-    std::vector<Before> before;
+    std::vector<EarlierShot> before;
     bool byOne;
     ScriptedShot shot;
     int outcome;
@@ -38,8 +33,7 @@ void CheckRows(const Make& make, std::span<const Row> rows)
     for (const Row& row : rows) {
         const auto rules = make();
         GameScript game(*rules);
-        for (const Before& b : row.before)
-            game.ShootAs(b.byOne, b.shot);
+        game.Play(row.before);
         const EndOfShotReport report = game.ShootAs(row.byOne, row.shot);
         EXPECT_EQ(report.outcome, row.outcome) << row.name;
         EXPECT_EQ(rules->ScoreOne(), row.scoreOne) << row.name;
@@ -53,9 +47,9 @@ void CheckRows(const Make& make, std::span<const Row> rows)
 }
 
 // Ann breaks and scores 55 with balls 1, 2, 3, 5, 6, 7, 8, 10 and 13.
-const std::vector<Before> kAnnAt55 = {{true, {1, 1, 4, {1, 2, 3, 5, 6, 7, 8, 10, 13}}}};
+const std::vector<EarlierShot> kAnnAt55 = {{true, {1, 1, 4, {1, 2, 3, 5, 6, 7, 8, 10, 13}}}};
 // Ann breaks and pots the 14; in blackjack she then stands at 14.
-const std::vector<Before> kAnnAt14 = {{true, {1, 1, 4, {14}}}};
+const std::vector<EarlierShot> kAnnAt14 = {{true, {1, 1, 4, {14}}}};
 
 TEST(FifteenBallJudgement, Rows)
 {
@@ -91,9 +85,9 @@ TEST(FifteenBallJudgement, Rows)
 TEST(StraightJudgement, Rows)
 {
     // Ann has 7 (balls 1-7), Bob 7 (balls 8-14); the 15 is left.
-    const std::vector<Before> sevenAll = {{true, {1, 1, 4, {1, 2, 3, 4, 5, 6, 7}}},
-                                          {true, {8, 1, 1, {}}},
-                                          {false, {8, 1, 0, {8, 9, 10, 11, 12, 13, 14}}}};
+    const std::vector<EarlierShot> sevenAll = {{true, {1, 1, 4, {1, 2, 3, 4, 5, 6, 7}}},
+                                               {true, {8, 1, 1, {}}},
+                                               {false, {8, 1, 0, {8, 9, 10, 11, 12, 13, 14}}}};
     const Row rows[] = {
         {"one point a ball", {}, true, {1, 1, 0, {3, 9, 12}}, 2, 3, 0, {}, {1}},
         {"the last ball to Bob, 7 to 8", sevenAll, false, {15, 1, 0, {15}}, 8, 7, 8, {}, {}},
@@ -168,7 +162,7 @@ TEST(ScoreGamesSilently, TrialShotsKeepTheScores)
     struct Case {
         const char* name;
         Make make;
-        std::vector<Before> before;
+        std::vector<EarlierShot> before;
         ScriptedShot shot;
         int silent;
     };
@@ -192,8 +186,7 @@ TEST(ScoreGamesSilently, TrialShotsKeepTheScores)
     for (const Case& c : cases) {
         const auto rules = c.make();
         GameScript game(*rules);
-        for (const Before& b : c.before)
-            game.ShootAs(b.byOne, b.shot);
+        game.Play(c.before);
         game.turn = {1, 0};
         const int one = rules->ScoreOne();
         const BallList before = rules->Balls();

@@ -1,5 +1,7 @@
 #include "SimTestSupport.h"
 
+#include "ShotFlow.h"
+
 #include <gtest/gtest.h>
 
 namespace corvanta::test {
@@ -36,6 +38,20 @@ TableRange LoadBundledTable()
     RecordingLog log;
     EXPECT_TRUE(table.Load(BundledTablePath(), log)) << (log.lines.empty() ? "" : log.lines[0]);
     return table;
+}
+
+PlayedBreak PlayComputerBreak(GameRules& rules, const TableRange& table, std::uint32_t seed)
+{
+    PlayedBreak played;
+    SimHost host;
+    host.random.Seed(seed * 2654435761u);
+    StartGame(rules, played.balls, played.count, host.random, false, played.result);
+    const std::span<Ball> inPlay = played.InPlay();
+    const float side = (static_cast<float>(host.random.Next()) / 32767.0f - 0.5f) * 0.1f;
+    played.struck = inPlay[0].SetVelocity({12.0f, 0.0f, side});
+    if (played.struck)
+        played.frames = RunUntilRest(inPlay, rules, table, host.Silent(), 3000);
+    return played;
 }
 
 } // namespace corvanta::test
