@@ -4,6 +4,7 @@
 #include "KGraphic.h"
 #include "KSystem.h"
 #include "XGraphics.h"
+#include "graphic_onscreen.h"
 #include "graphic_pictures.h"
 
 #include <SDL.h>
@@ -19,6 +20,13 @@
 
 namespace {
 
+using graphic_test::kBlack;
+using graphic_test::kBlue;
+using graphic_test::kGreen;
+using graphic_test::kRed;
+using graphic_test::kWhite;
+using graphic_test::OnScreen;
+using graphic_test::ScreenPixel;
 using graphic_test::SolidPicture;
 using graphic_test::TestPicture;
 
@@ -41,57 +49,6 @@ public:
     void TearDown() override { SDL_Quit(); }
 };
 testing::Environment* const sdlShutdown = testing::AddGlobalTestEnvironment(new SdlShutdown);
-
-constexpr std::uint32_t kRed = 0xFF0000FF;
-constexpr std::uint32_t kGreen = 0x00FF00FF;
-constexpr std::uint32_t kBlue = 0x0000FFFF;
-constexpr std::uint32_t kWhite = 0xFFFFFFFF;
-constexpr std::uint32_t kBlack = 0x000000FF;
-
-// RGBA of the back buffer at a screen pixel (y downwards), as 0xRRGGBBAA with alpha forced.
-std::uint32_t ScreenPixel(int x, int y)
-{
-    std::uint8_t p[4] = {};
-    KDisplay::SelectReadBuffer();
-    glReadPixels(x, KGraphic::GetScreenHeight() - 1 - y, 1, 1, GL_RGBA, GL_UNSIGNED_BYTE, p);
-    return (std::uint32_t{p[0]} << 24) | (std::uint32_t{p[1]} << 16) | (std::uint32_t{p[2]} << 8) |
-           0xFF;
-}
-
-class OnScreen : public testing::Test {
-protected:
-    void SetUp() override
-    {
-        graphics_ = std::make_unique<XGraphics>();
-        ASSERT_TRUE(graphics_->Init(false, 640, 480, 32, "engine test", false));
-        graphics_->GetDisplay().SetFrameRateCap(0);
-        folder_ = std::getenv("XDG_DATA_HOME");
-        graphics_->ClearScreen();
-    }
-    void TearDown() override
-    {
-        unsetenv("QUELLBAY_FORCE_POT_TEXTURES");
-        graphics_.reset();
-    }
-    std::string Path(const std::string& name) const { return (folder_ / name).string(); }
-
-    // A 3 x 2 picture: red green blue / white black red.
-    std::string WriteTestPicture(const std::string& name)
-    {
-        TestPicture picture = SolidPicture(3, 2, kWhite);
-        picture.Set(0, 0, kRed);
-        picture.Set(1, 0, kGreen);
-        picture.Set(2, 0, kBlue);
-        picture.Set(1, 1, kBlack);
-        picture.Set(2, 1, kRed);
-        const std::string path = Path(name);
-        EXPECT_TRUE(graphic_test::WritePng(path, picture));
-        return path;
-    }
-
-    std::unique_ptr<XGraphics> graphics_;
-    std::filesystem::path folder_;
-};
 
 TEST_F(OnScreen, PlainBlitLandsPixelExactOnBothTexturePaths)
 {
