@@ -9,6 +9,14 @@ std::uint16_t Nibble(std::uint8_t value)
     return static_cast<std::uint16_t>(value >> 4);
 }
 
+// The companion is read at the colour texel's own row and column; only a companion too small
+// for that is scaled, so it is never read past its end.
+std::size_t CompanionIndex(std::size_t index, std::size_t colourSize, int companionSize)
+{
+    const auto size = static_cast<std::size_t>(companionSize);
+    return size >= colourSize ? index : index * size / colourSize;
+}
+
 } // namespace
 
 bool RgbaPicture::IsValid() const
@@ -30,8 +38,8 @@ std::vector<std::uint16_t> CombineAlpha(const RgbaPicture& colour, const RgbaPic
             const std::uint8_t* c = &colour.pixels[(y * width + x) * 4];
             std::uint16_t a = Nibble(c[3]);
             if (haveAlpha) {
-                const std::size_t ay = y * static_cast<std::size_t>(alpha.height) / height;
-                const std::size_t ax = x * static_cast<std::size_t>(alpha.width) / width;
+                const std::size_t ay = CompanionIndex(y, height, alpha.height);
+                const std::size_t ax = CompanionIndex(x, width, alpha.width);
                 a = Nibble(alpha.pixels[(ay * static_cast<std::size_t>(alpha.width) + ax) * 4 + 2]);
             }
             texels[y * width + x] = static_cast<std::uint16_t>((a << 12) | (Nibble(c[0]) << 8) |

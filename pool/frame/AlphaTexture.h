@@ -16,8 +16,9 @@ struct RgbaPicture {
 };
 
 // A4R4G4B4 texels of the colour picture's size: red, green and blue are the colour picture's
-// high nibbles and alpha is the high nibble of the companion's blue. A companion of another size
-// is scaled to the colour picture (nearest texel); an empty or invalid companion leaves the
+// high nibbles and alpha is the high nibble of the companion's blue at the same row and column. A
+// larger companion is read only where it overlaps; one smaller in a direction is scaled to the
+// colour picture in that direction (nearest texel); an empty or invalid companion leaves the
 // colour picture's own alpha. Empty when the colour picture is invalid.
 std::vector<std::uint16_t> CombineAlpha(const RgbaPicture& colour, const RgbaPicture& alpha);
 

@@ -48,8 +48,14 @@ void DebugLog(std::string_view text)
         return;
     }
     ++entryCounter;
-    std::fprintf(file.get(), "\r\n%d:", entryCounter);
-    std::fwrite(entryText.data(), 1, entryText.size(), file.get());
+    // The log is a text-mode file: every line feed, the text's own included, is stored as CR LF.
+    std::string entry = "\r\n" + std::to_string(entryCounter) + ":";
+    for (const char c : entryText) {
+        if (c == '\n')
+            entry += '\r';
+        entry += c;
+    }
+    std::fwrite(entry.data(), 1, entry.size(), file.get());
 }
 
 void Trace(const char*, ...)

@@ -10,7 +10,8 @@
 // the caption "Message" through the platform message-box hook. Returns the box's result (1 = OK).
 int ShowMessage(const char* format, ...) __attribute__((format(printf, 1, 2)));
 
-// Appends "\r\n<n>:<text>" to "debug.txt"; n counts the entries written in this run, from 1.
+// Appends "\r\n<n>:<text>" to "debug.txt", each LF of the text stored as CR LF too; n counts the
+// entries written in this run, from 1.
 // When the file cannot be opened it shows "Can't open Debug.txt (<text>)" and the counter keeps
 // its value. Safe to call from any thread: entries are written one at a time.
 void DebugLog(std::string_view text);

@@ -55,6 +55,31 @@ TEST(AlphaTexture, ACompanionOfAnotherSizeIsScaledToTheColourPicture)
               std::vector<std::uint16_t>{0x4000});
 }
 
+TEST(AlphaTexture, ALargerCompanionIsReadAtTheColourTexelsRowAndColumn)
+{
+    // 4 x 2 companion, blue nibble = 4 * row + column: only its top-left 2 x 1 corner counts.
+    RgbaPicture alpha = Solid(4, 2, 0, 0, 0);
+    for (std::size_t i = 0; i < 8; ++i)
+        alpha.pixels[i * 4 + 2] = static_cast<std::uint8_t>(i << 4);
+    const struct {
+        const char* what;
+        RgbaPicture colour;
+        std::vector<std::uint16_t> texels;
+    } cases[] = {
+        {"narrower and shorter colour", Solid(2, 1, 0, 0, 0), {0x0000, 0x1000}},
+        {"same width, shorter colour", Solid(4, 1, 0, 0, 0), {0x0000, 0x1000, 0x2000, 0x3000}},
+        {"narrower colour, same height", Solid(1, 2, 0, 0, 0), {0x0000, 0x4000}},
+        // Taller than the companion: rows are scaled, columns still read in place.
+        {"narrower but taller colour",
+         Solid(2, 4, 0, 0, 0),
+         {0x0000, 0x1000, 0x0000, 0x1000, 0x4000, 0x5000, 0x4000, 0x5000}},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        EXPECT_EQ(CombineAlpha(c.colour, alpha), c.texels);
+    }
+}
+
 TEST(AlphaTexture, InvalidColourPictureGivesNothingAndExpansionRepeatsNibbles)
 {
     EXPECT_TRUE(CombineAlpha(RgbaPicture{2, 2, {1, 2, 3}}, Solid(2, 2, 0, 0, 0)).empty());

@@ -48,6 +48,27 @@ TEST_F(DebugLogTest, EntriesAreNumberedAndAppendedWithCrLf)
     EXPECT_TRUE(boxes_.empty());
 }
 
+TEST_F(DebugLogTest, LineFeedsInsideAnEntryAreStoredAsCrLf)
+{
+    const struct {
+        const char* text;
+        const char* stored;
+    } cases[] = {
+        {"two\nlines", "\r\n1:two\r\nlines"},
+        {"ends\n", "\r\n2:ends\r\n"},
+        {"\n\n", "\r\n3:\r\n\r\n"},
+        {"crlf\r\n", "\r\n4:crlf\r\r\n"},
+        {"no line feed\r", "\r\n5:no line feed\r"},
+    };
+    std::string expected;
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.text);
+        DebugLog(c.text);
+        expected += c.stored;
+        EXPECT_EQ(LogBytes(), expected);
+    }
+}
+
 TEST_F(DebugLogTest, AnUnwritableLogShowsTheTextAndKeepsTheCount)
 {
     // A folder where the file should be cannot be opened for appending, even by root.
