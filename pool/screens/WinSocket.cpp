@@ -124,6 +124,7 @@ int WinSocket::Connect()
 int WinSocket::Accept(const WinSocket& listener)
 {
     Close();
+    stop_ = false;
     socklen_t size = sizeof peer_;
     handle_ = ::accept4(listener.handle_, reinterpret_cast<sockaddr*>(&peer_), &size,
                         SOCK_CLOEXEC | SOCK_NONBLOCK);
@@ -131,7 +132,6 @@ int WinSocket::Accept(const WinSocket& listener)
         handle_ = InvalidSocketHandle;
         return SocketAcceptError;
     }
-    stop_ = false;
     sockaddr_in peer{};
     socklen_t peerSize = sizeof peer;
     if (::getpeername(handle_, reinterpret_cast<sockaddr*>(&peer), &peerSize) == 0) {

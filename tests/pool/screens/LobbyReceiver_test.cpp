@@ -6,6 +6,7 @@
 
 #include <gtest/gtest.h>
 
+#include <functional>
 #include <limits>
 #include <random>
 #include <string>
@@ -167,6 +168,223 @@ TEST(LobbyReceiverTest, EverySplitOfAStreamGivesTheSameResult)
         EXPECT_TRUE(split.healthy);
         EXPECT_EQ(split.inbox, whole.inbox) << "round " << round;
         EXPECT_EQ(split.posts, whole.posts) << "round " << round;
+    }
+}
+
+// One record of each type the server sends, each field at its own offset.
+struct ReceivedCase {
+    std::string name;
+    Bytes record;
+    std::vector<std::uint32_t> posts; // before the trailing statistics reply
+    std::function<void(LobbyInbox&)> check;
+};
+
+std::vector<ReceivedCase> ReceivedCases()
+{
+    ServerRecord reply(3779, 196, 1001, 77);
+    reply.U32(0, 3).U32(4, 5).U32(8, 0xFFFFFFFE).U32(128, 9);
+    reply.U8(132, 2).U8(133, 3).U8(163, 7).U8(164, 1).U8(195, 1);
+    ServerRecord state(3785, 5612);
+    state.U32(0, 0xAAAAAAAA).U32(4, 2).U32(8, 0xBBBBBBBB);
+    state.Text(12, 16, "ann").U32(28, 2001).U32(32, 1490).U32(36, 0xFFFFFFFF);
+    state.Text(40, 16, "ben").U32(56, 2002).U32(60, 1510).U32(64, 7);
+    ServerRecord rack(3791, 80);
+    for (std::size_t i = 0; i < 10; ++i) {
+        rack.F32(8 * i, static_cast<float>(i) + 0.5f).F32(8 * i + 4, -static_cast<float>(i));
+    }
+    const auto queued = [](std::uint32_t type, std::size_t size, bool room) {
+        return [type, size, room](LobbyInbox& inbox) {
+            std::vector<std::uint8_t> record;
+            ASSERT_TRUE(room ? inbox.PopRoomEvent(record) : inbox.PopGameMessage(record));
+            EXPECT_EQ(RecordReader(record).U32(0), type);
+            EXPECT_EQ(record.size(), size);
+            EXPECT_EQ(RecordReader(record).U32(16), 0x01020304u);
+            EXPECT_FALSE(room ? inbox.PopRoomEvent(record) : inbox.PopGameMessage(record));
+        };
+    };
+    return {
+        {"3778 server stats",
+         ServerRecord(3778, 16).U32(0, 11).U32(4, 22).U32(8, 33).U32(12, 44).Take(),
+         {WM_NET_STATS},
+         [](LobbyInbox& inbox) {
+             const ServerStats stats = inbox.GetServerStats();
+             EXPECT_EQ(stats.gameServers, 11);
+             EXPECT_EQ(stats.gameRooms, 22);
+             EXPECT_EQ(stats.runningContests, 33);
+         }},
+        {"3779 login reply",
+         reply.Take(),
+         {WM_NET_LOGIN_REPLY},
+         [](LobbyInbox& inbox) {
+             const LoginReply got = inbox.GetLoginReply();
+             EXPECT_EQ(got.header.type, 3779u);
+             EXPECT_EQ(got.header.userId, 1001u);
+             EXPECT_EQ(got.header.session, 77u);
+             EXPECT_EQ(got.roomCount, 3);
+             EXPECT_EQ(got.roomPlayers[0], 5);
+             EXPECT_EQ(got.roomPlayers[1], -2);
+             EXPECT_EQ(got.roomPlayers[31], 9);
+             EXPECT_EQ(got.roomGameType[0], 2);
+             EXPECT_EQ(got.roomGameType[1], 3);
+             EXPECT_EQ(got.roomGameType[31], 7);
+             EXPECT_EQ(got.roomOpen[0], 1);
+             EXPECT_EQ(got.roomOpen[1], 0);
+             EXPECT_EQ(got.roomOpen[31], 1);
+         }},
+        {"3781 player profile",
+         ServerRecord(3781, 80)
+             .U32(0, 0xDDDDDDDD)
+             .U32(4, 1510)
+             .U32(8, 3)
+             .U32(12, 2)
+             .U32(16, 0xFFFFFFFB)
+             .U32(20, 0xEEEEEEEE)
+             .U32(24, 0xEEEEEEEE)
+             .Text(28, 16, "alice")
+             .Text(44, 16, "Harbour")
+             .Text(60, 16, "a@b")
+             .U8(76, 1)
+             .U8(77, 0xCC)
+             .Take(),
+         {},
+         [](LobbyInbox& inbox) {
+             const PlayerProfile profile = inbox.GetProfile();
+             EXPECT_EQ(profile.rate, 1510);
+             EXPECT_EQ(profile.wins, 3);
+             EXPECT_EQ(profile.losses, 2);
+             EXPECT_EQ(profile.coins, -5);
+             EXPECT_EQ(profile.nickName, "alice");
+             EXPECT_EQ(profile.profileTextA, "Harbour");
+             EXPECT_EQ(profile.profileTextB, "a@b");
+             EXPECT_TRUE(profile.clubMember);
+         }},
+        {"3781 club flag other than 1",
+         ServerRecord(3781, 80).U8(76, 2).Take(),
+         {},
+         [](LobbyInbox& inbox) { EXPECT_FALSE(inbox.GetProfile().clubMember); }},
+        {"3782 news",
+         ServerRecord(3782, 200).Text(0, 200, "Tables open").Take(),
+         {},
+         [](LobbyInbox& inbox) { EXPECT_EQ(inbox.GetNews(), "Tables open"); }},
+        {"3783 table action",
+         ServerRecord(3783, 12).U32(0, 0x01020304).U32(4, 0xFFFFFFFF).U32(8, 71).Take(),
+         {},
+         [](LobbyInbox& inbox) {
+             std::vector<std::uint8_t> record;
+             ASSERT_TRUE(inbox.PopRoomEvent(record));
+             EXPECT_EQ(record.size(), 28u);
+             const TableActionEvent event = ParseTableActionEvent(record);
+             EXPECT_EQ(event.subCode, 0x01020304);
+             EXPECT_EQ(event.userId, -1);
+             EXPECT_EQ(event.table, 71);
+         }},
+        {"3784 player entered",
+         ServerRecord(3784, 28).Text(0, 16, "bob").U32(16, 1002).U32(20, 1490).U32(24, 3).Take(),
+         {},
+         [](LobbyInbox& inbox) {
+             std::vector<std::uint8_t> record;
+             ASSERT_TRUE(inbox.PopRoomEvent(record));
+             EXPECT_EQ(record.size(), 44u);
+             const RoomPlayer player = ParsePlayerEntered(record);
+             EXPECT_EQ(player.name, "bob");
+             EXPECT_EQ(player.userId, 1002u);
+             EXPECT_EQ(player.rate, 1490);
+             EXPECT_EQ(player.table, 3);
+         }},
+        {"3785 room state",
+         state.Take(),
+         {WM_NET_ROOM_STATE},
+         [](LobbyInbox& inbox) {
+             const RoomState got = inbox.GetRoomState();
+             ASSERT_EQ(got.players.size(), 2u);
+             EXPECT_EQ(got.players[0].name, "ann");
+             EXPECT_EQ(got.players[0].userId, 2001u);
+             EXPECT_EQ(got.players[0].rate, 1490);
+             EXPECT_EQ(got.players[0].table, -1);
+             EXPECT_EQ(got.players[1].name, "ben");
+             EXPECT_EQ(got.players[1].userId, 2002u);
+             EXPECT_EQ(got.players[1].table, 7);
+         }},
+        {"3786 match start",
+         ServerRecord(3786, 12, 1001).U32(0, 1002).U32(4, 1003).U32(8, 9).Take(),
+         {},
+         [](LobbyInbox& inbox) {
+             std::vector<std::uint8_t> record;
+             ASSERT_TRUE(inbox.PopRoomEvent(record));
+             EXPECT_EQ(record.size(), 28u);
+             const MatchStartEvent start = ParseMatchStart(record);
+             EXPECT_EQ(start.headerUserId, 1001u);
+             EXPECT_EQ(start.breakerId, 1002u);
+             EXPECT_EQ(start.otherId, 1003u);
+             EXPECT_EQ(start.matchId, 9u);
+         }},
+        {"3787 leave game acknowledgement",
+         ServerRecord(3787, 0).Take(),
+         {WM_NET_LEFT_GAME},
+         [](LobbyInbox&) {}},
+        {"3791 contest rack",
+         rack.Take(),
+         {WM_NET_CONTEST_RACK},
+         [](LobbyInbox& inbox) {
+             const ContestRack got = inbox.GetContestRack();
+             EXPECT_EQ(got[0].x, 0.5f);
+             EXPECT_EQ(got[0].z, 0.0f);
+             EXPECT_EQ(got[9].x, 9.5f);
+             EXPECT_EQ(got[9].z, -9.0f);
+         }},
+        {"3795 game shot",
+         ServerRecord(3795, 176).U32(0, 0x01020304).Take(),
+         {},
+         queued(3795, 192, false)},
+        {"3796 cue ball placed",
+         ServerRecord(3796, 20).U32(0, 0x01020304).Take(),
+         {},
+         queued(3796, 36, false)},
+        {"3801 cue aim",
+         ServerRecord(3801, 28).U32(0, 0x01020304).Take(),
+         {},
+         queued(3801, 44, false)},
+        {"3797 chat message",
+         ServerRecord(3797, 92).U32(0, 9).U32(4, 1001).Text(8, 80, "gg").U32(88, 7).Take(),
+         {WM_NET_CHAT},
+         [](LobbyInbox& inbox) {
+             const ChatMessage chat = inbox.GetChat();
+             EXPECT_EQ(chat.matchId, 9u);
+             EXPECT_EQ(chat.opponentId, 1001u);
+             EXPECT_EQ(chat.text, "gg");
+             EXPECT_EQ(chat.lastWord, 7u);
+         }},
+        // Peer-to-peer play is not built: the record is read past whole, stored nowhere and
+        // announced to nobody.
+        {"3799 game settings ignored",
+         ServerRecord(3799, 40).U32(0, 4).U32(4, 1).Text(8, 32, "host name").Take(),
+         {},
+         [](LobbyInbox&) {}},
+    };
+}
+
+TEST(LobbyReceiverTest, EveryReceivedFieldIsReadFromItsOffset)
+{
+    for (const ReceivedCase& c : ReceivedCases()) {
+        SCOPED_TRACE(c.name);
+        LobbyInbox inbox;
+        RecordingPost posts;
+        LobbyReceiver receiver(inbox, posts.Poster());
+        ASSERT_TRUE(receiver.Feed(c.record));
+        EXPECT_EQ(receiver.PendingBytes(), 0u);
+        std::vector<std::uint32_t> seen;
+        for (const PostedMessage& post : posts.All()) {
+            seen.push_back(post.message);
+            EXPECT_EQ(post.error, 0);
+        }
+        EXPECT_EQ(seen, c.posts);
+        c.check(inbox);
+
+        // The record took exactly its own bytes: the next one is read whole.
+        ASSERT_TRUE(receiver.Feed(Stats(99)));
+        EXPECT_EQ(receiver.PendingBytes(), 0u);
+        EXPECT_EQ(posts.Count(WM_NET_STATS), c.posts == std::vector{WM_NET_STATS} ? 2 : 1);
+        EXPECT_EQ(inbox.GetServerStats().playersOnline, 99);
     }
 }
 

@@ -1,3 +1,4 @@
+#include "HostSocket.h"
 #include "LobbyServer.h"
 #include "LobbySocket.h"
 #include "NetLog.h"
@@ -11,6 +12,7 @@
 #include <unistd.h>
 
 #include <atomic>
+#include <iterator>
 #include <memory>
 #include <thread>
 
@@ -260,6 +262,123 @@ TEST(WinSocketTest, ASendToAServerThatStopsReadingFailsInsteadOfBlocking)
         result = connection.socket->Send(block.data(), block.size());
     }
     EXPECT_EQ(result, SocketSendError);
+}
+
+// A hosting socket whose accepted peers the test can reach.
+struct TestHost : GameHostSocket {
+    using GameHostSocket::GameHostSocket;
+    WinSocket& Peer(std::size_t n)
+    {
+        auto it = peers_.begin();
+        std::advance(it, n);
+        return **it;
+    }
+};
+
+// A client descriptor connected (blocking) to 127.0.0.1:port; -1 on failure.
+int ConnectTo(int port)
+{
+    const int fd = ::socket(AF_INET, SOCK_STREAM | SOCK_CLOEXEC, 0);
+    sockaddr_in address{};
+    address.sin_family = AF_INET;
+    address.sin_port = htons(static_cast<std::uint16_t>(port));
+    address.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
+    if (fd >= 0 &&
+        ::connect(fd, reinterpret_cast<const sockaddr*>(&address), sizeof address) != 0) {
+        ::close(fd);
+        return -1;
+    }
+    return fd;
+}
+
+int LocalPort(int fd)
+{
+    sockaddr_in address{};
+    socklen_t size = sizeof address;
+    return ::getsockname(fd, reinterpret_cast<sockaddr*>(&address), &size) == 0
+               ? ntohs(address.sin_port)
+               : -1;
+}
+
+std::vector<std::uint8_t> ReadExactly(int fd, std::size_t size)
+{
+    std::vector<std::uint8_t> bytes(size);
+    std::size_t got = 0;
+    while (got < size) {
+        const ssize_t n = ::recv(fd, bytes.data() + got, size - got, 0);
+        if (n <= 0) {
+            break;
+        }
+        got += static_cast<std::size_t>(n);
+    }
+    bytes.resize(got);
+    return bytes;
+}
+
+TEST(HostSocketTest, AcceptsPeersAndSendsOnlyToExactlyOne)
+{
+    WinSocket listener;
+    ASSERT_EQ(listener.Create("127.0.0.1", 0, 1), SocketOk);
+    sockaddr_in address{};
+    address.sin_family = AF_INET;
+    address.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
+    socklen_t size = sizeof address;
+    ASSERT_EQ(::bind(listener.Handle(), reinterpret_cast<const sockaddr*>(&address), size), 0);
+    ASSERT_EQ(::listen(listener.Handle(), 4), 0);
+    ASSERT_EQ(::getsockname(listener.Handle(), reinterpret_cast<sockaddr*>(&address), &size), 0);
+    const int port = ntohs(address.sin_port);
+
+    RecordingPost posts;
+    TestHost host(posts.Poster());
+    const std::vector<std::uint8_t> first = {1, 2, 3};
+    EXPECT_EQ(host.SendToPeer(first.data(), first.size()), SocketOk); // no peer: nothing sent
+
+    WinSocket notListening;
+    ASSERT_EQ(notListening.Create("127.0.0.1", 0, 1), SocketOk);
+    EXPECT_EQ(host.OnAccept(notListening, 0), 1);
+    EXPECT_EQ(host.PeerCount(), 0u);
+    EXPECT_EQ(posts.Count(WM_NET_SETTINGS), 0);
+
+    const Accepted a{ConnectTo(port)};
+    ASSERT_GE(a.fd, 0);
+    ASSERT_EQ(host.OnAccept(listener, 0), 0);
+    ASSERT_EQ(host.PeerCount(), 1u);
+    EXPECT_EQ(posts.Count(WM_NET_SETTINGS), 1);
+    EXPECT_EQ(host.Peer(0).Address(), "127.0.0.1");
+    EXPECT_EQ(host.Peer(0).Port(), LocalPort(a.fd));
+    EXPECT_FALSE(host.Peer(0).Stopped());
+    ASSERT_EQ(host.SendToPeer(first.data(), first.size()), SocketOk);
+    EXPECT_EQ(ReadExactly(a.fd, 3), first);
+
+    // The framed packet: kind, value and length little-endian, then the data.
+    ASSERT_EQ(host.Peer(0).SendPacket({7, 0x01020304, {9, 8}}), SocketOk);
+    EXPECT_EQ(ReadExactly(a.fd, 11), (std::vector<std::uint8_t>{7, 4, 3, 2, 1, 2, 0, 0, 0, 9, 8}));
+
+    const Accepted b{ConnectTo(port)};
+    ASSERT_GE(b.fd, 0);
+    ASSERT_EQ(host.OnAccept(listener, 0), 0);
+    ASSERT_EQ(host.PeerCount(), 2u);
+    const std::vector<std::uint8_t> second = {4, 5};
+    EXPECT_EQ(host.SendToPeer(second.data(), second.size()), SocketOk); // two peers: nothing
+
+    // A peer leaving drops the first entry; the one left then gets what is sent.
+    EXPECT_EQ(host.OnClose(host, 0), 0);
+    EXPECT_EQ(host.PeerCount(), 1u);
+    EXPECT_EQ(posts.Count(WM_NET_CLOSED), 1);
+    const std::vector<std::uint8_t> third = {6};
+    ASSERT_EQ(host.SendToPeer(third.data(), third.size()), SocketOk);
+    EXPECT_EQ(ReadExactly(b.fd, 1), third);
+}
+
+TEST(WinSocketTest, AFailedAcceptStillClearsTheStopFlag)
+{
+    WinSocket notListening;
+    ASSERT_EQ(notListening.Create("127.0.0.1", 0, 1), SocketOk);
+    WinSocket peer;
+    EXPECT_TRUE(peer.Stopped());
+    EXPECT_EQ(peer.Accept(notListening), SocketAcceptError);
+    EXPECT_EQ(peer.Handle(), InvalidSocketHandle);
+    EXPECT_FALSE(peer.Stopped());
 }
 
 TEST(WinSocketTest, LocalAddressesPutLoopbackLast)
