@@ -1,8 +1,7 @@
 #include "XRandom.h"
 
 #include "XLogManager.h"
-
-#include <string>
+#include "XString.h"
 
 XRandomGenerator& ProgramRandom()
 {
@@ -27,6 +26,6 @@ int RandomInRange(int a, int b)
 
 void SeedRandom(std::uint32_t seed)
 {
-    XLogManager::Instance()->Log(1, "Seed Value = " + std::to_string(seed));
+    XLogManager::Instance()->Log(1, "Seed Value = " + IntToString(static_cast<int>(seed)));
     ProgramRandom().Seed(seed);
 }

@@ -27,5 +27,6 @@ XRandomGenerator& ProgramRandom();
 // a when a == b; for a < b a value from a to b - 1 (a + next % (b - a): only the first 32768
 // values of a wider range are reached); for b < a a value from b + 1 to a.
 int RandomInRange(int a, int b);
-// Logs "Seed Value = <seed>" at level 1 and restarts the program's generator with seed.
+// Logs "Seed Value = <seed>" at level 1, the seed printed by IntToString (so seeds from 2^31 on
+// read negative), and restarts the program's generator with seed.
 void SeedRandom(std::uint32_t seed);

@@ -77,15 +77,18 @@ HighScores::HighScores()
 bool HighScores::Load(const std::string& fileName)
 {
     const fs::path folder = PlayerDataFolder();
-    const fs::path path = folder / ToNativePath(fileName);
-    std::error_code error;
-    if (folder.empty() || !fs::exists(path, error)) {
+    if (folder.empty()) {
         AddDefaults();
         return true;
     }
+    const fs::path path = folder / ToNativePath(fileName);
     XXMLNode root;
+    // A missing file is reported by the file layer; only a file that is there gets kept aside.
     if (!root.Load(path.string())) {
-        KeepAside(path);
+        std::error_code error;
+        if (fs::exists(path, error)) {
+            KeepAside(path);
+        }
         AddDefaults();
         return true;
     }

@@ -1,10 +1,14 @@
 #include "XLogManager.h"
 #include "XRandom.h"
 
+#include "test_files.h"
+
 #include <gtest/gtest.h>
 
 #include <climits>
+#include <cstdint>
 #include <set>
+#include <string>
 
 namespace {
 
@@ -31,6 +35,35 @@ TEST_F(RandomFixture, SeedRandomReplaysTheSequence)
     for (const int value : first) {
         EXPECT_EQ(ProgramRandom().Next(), value);
     }
+}
+
+TEST_F(RandomFixture, SeedRandomLogsTheSeedAsASignedNumber)
+{
+    struct Case {
+        std::uint32_t seed;
+        const char* line;
+    };
+    const Case cases[] = {
+        {0u, "Seed Value = 0\r\n"},
+        {12345u, "Seed Value = 12345\r\n"},
+        {2147483647u, "Seed Value = 2147483647\r\n"},
+        {2147483648u, "Seed Value = -2147483648\r\n"},
+        {4294967295u, "Seed Value = -1\r\n"},
+    };
+    for (const Case& c : cases) {
+        XLogManager::Shutdown();
+        XLogManager::Instance()->GetLog()->UseConsoleOutput(false);
+        SeedRandom(c.seed);
+        const std::string text = testfiles::Read(XLogManager::Instance()->GetLog()->GetFilePath());
+        const std::string line =
+            std::string("    ") + XLogManager::Instance()->GetName() + ": " + c.line;
+        EXPECT_NE(text.find(line), std::string::npos) << c.seed << ": " << text;
+    }
+    // The generator takes the seed's bits whatever the log shows.
+    SeedRandom(4294967295u);
+    XRandomGenerator same;
+    same.Seed(0xffffffffu);
+    EXPECT_EQ(ProgramRandom().Next(), same.Next());
 }
 
 TEST_F(RandomFixture, RandomInRangeStaysInsideItsBounds)

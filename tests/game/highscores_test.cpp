@@ -195,6 +195,20 @@ protected:
     const fs::path aside = PlayerDataFolder() / "scores.xml.bad";
 };
 
+TEST_F(DamagedScores, MissingFileIsReportedByTheFileLayerAndGivesDefaults)
+{
+    XLogManager::Instance()->GetLog()->UseConsoleOutput(false);
+    const HighScores scores;
+    EXPECT_EQ(scores.GetTable(ScoreTable::OnePlayer).size(), 10u);
+    EXPECT_EQ(scores.GetNextId(), 20u);
+    const std::string expected =
+        "XFile::Open - Error opening file " + file.string() + " with flags \"rb\" - 0x2\r\n";
+    EXPECT_NE(LogText().find(expected), std::string::npos) << LogText();
+    EXPECT_EQ(LogText().find("HighScores"), std::string::npos) << "no line of its own";
+    EXPECT_FALSE(fs::exists(aside));
+    EXPECT_FALSE(fs::exists(file));
+}
+
 TEST_F(DamagedScores, UnparsableFileIsKeptAside)
 {
     const std::string damaged = "<scores nextid=\"40\"><1p><score id=\"30\" name=\"Mine\" "
