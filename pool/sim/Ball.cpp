@@ -107,7 +107,8 @@ void Ball::Fall(SimEvents* events)
 
 int Ball::StepCount() const
 {
-    return static_cast<int>(Length(velocity) / BallStep);
+    const float steps = Length(velocity) / BallStep;
+    return steps < static_cast<float>(kMaxSteps) ? static_cast<int>(steps) : kMaxSteps;
 }
 
 int Ball::CoarseStepCount() const

@@ -58,7 +58,8 @@ struct Ball {
     // One frame of friction, spin and fall; on finishing a fall the ball leaves play and
     // `events` (may be null) hears the pocket sound.
     void ApplyFriction(SimEvents* events);
-    // Number of BallStep steps this frame: |velocity| / 0.01 truncated.
+    // Number of BallStep steps this frame: |velocity| / 0.01 truncated, at most kMaxSteps
+    // (an absurd but finite speed would otherwise overflow the count and stall the frame).
     int StepCount() const;
     // One BallStep along the velocity; a falling ball stays within 1.5 of its pocket.
     void MoveStep();
@@ -115,6 +116,7 @@ private:
     void Fall(SimEvents* events);
 };
 
+inline constexpr int kMaxSteps = 100000;      // about 1000 table units in one frame
 inline constexpr int kMaxCoarseSteps = 10000; // about 1000 table units in one frame
 inline constexpr int kMaxPlacementTries = 64; // 128 radii: well past the table's length
 

@@ -61,6 +61,30 @@ TEST_F(LoneBall, SideSpinIsClampedThenDecays)
     }
 }
 
+TEST(BallSteps, StepCountTruncatesAndIsBounded)
+{
+    struct Row {
+        float speed;
+        int steps;
+    };
+    for (const Row row : {Row{0.0f, 0}, Row{0.0099f, 0}, Row{0.01f, 1}, Row{2.0f, 200},
+                          Row{999.0f, 99900}, Row{1e7f, kMaxSteps}, Row{1e30f, kMaxSteps}}) {
+        Ball b = BallAt(0.0f, 0.0f);
+        b.velocity = {0.0f, 0.0f, row.speed};
+        EXPECT_EQ(b.StepCount(), row.steps) << row.speed;
+    }
+}
+
+TEST_F(LoneBall, AnAbsurdSpeedMovesAtMostTheStepLimitInOneFrame)
+{
+    ball[0].velocity = {1e7f, 0.0f, 0.0f};
+    Frame();
+    // Float steps of 0.01 drift a little over a hundred thousand additions.
+    const float limit = static_cast<float>(kMaxSteps) * BallStep;
+    EXPECT_GT(ball[0].position.x, 0.9f * limit);
+    EXPECT_LT(ball[0].position.x, 1.1f * limit);
+}
+
 TEST(BallRolling, OneFrameTurnsTheBottomPointBackward)
 {
     for (const Vec3 dir : {Vec3(1, 0, 0), Vec3(-1, 0, 0), Vec3(0, 0, 1), Vec3(0.6f, 0, -0.8f)}) {
