@@ -63,10 +63,9 @@ bool IsOn(const XXMLNode& element, bool fallback)
                : fallback;
 }
 
-void LogSkipped(const std::string& profile, const XMLError& error)
+void LogSkipped(const XMLError& error)
 {
-    XLogManager::Instance()->Log(1, "XControlProfile::Activate - skipped an element of profile '" +
-                                        profile + "': " + error.GetErrorText());
+    XLogManager::Instance()->Log(1, error.GetErrorText());
 }
 
 } // namespace
@@ -158,7 +157,7 @@ bool XControlProfile::BindDevice(const XXMLNode& device, bool profileDistinct)
     try {
         type = DeviceTypeFromText(device.GetAttribute("type")->value);
     } catch (const XMLError& error) {
-        LogSkipped(name_, error);
+        LogSkipped(error);
         return false;
     }
     if (type == 0) {
@@ -185,7 +184,7 @@ bool XControlProfile::BindDevice(const XXMLNode& device, bool profileDistinct)
                 input_->Bind(id, type, index, code, label, distinct);
             }
         } catch (const XMLError& error) {
-            LogSkipped(name_, error);
+            LogSkipped(error);
             complete = false;
         }
     }
@@ -198,8 +197,8 @@ bool XControlProfile::Activate()
         return false;
     }
     input_->ResetBindings();
+    XLogManager::Instance()->Log(1, "Activating Control Profile: " + path_);
     const std::filesystem::path path = ReadPath();
-    XLogManager::Instance()->Log(1, "Activating Control Profile: " + path.string());
 
     bool complete = true;
     XXMLNode document;

@@ -25,8 +25,8 @@ public:
     void AddAction(int id, const std::string& name);
 
     // Empties every action, then binds this profile's controls from the controls file. A device
-    // or control element missing an attribute is skipped with a log line and the rest still
-    // binds. True when nothing was skipped and every device made so far was acquired.
+    // or control element missing an attribute is skipped, the error's text logged, and the rest
+    // still binds. True when nothing was skipped and every device made so far was acquired.
     bool Activate();
 
     // Empties the editing document and loads the controls file into it; false when it cannot be

@@ -1,6 +1,7 @@
 // Activating control profiles: the shipped controls file, missing devices, broken elements and
 // where the file is read from.
 #include "XInputMgr.h"
+#include "XLogManager.h"
 #include "XPaths.h"
 #include "input_fake_backend.h"
 #include "profile_helpers.h"
@@ -134,6 +135,45 @@ TEST(ProfileActivate, BrokenElementsAreSkippedAndTheRestStillBinds)
     EXPECT_TRUE(rig.input.GetAction(4)->GetBindings().empty());
     EXPECT_EQ(rig.input.FindBinding(rig.input.GetDevice(kInputTypeKeyboard, 0), 0),
               XInputMgr::kNoBinding);
+}
+
+std::string LogText()
+{
+    return testfiles::Read(XLogManager::Instance()->GetLog()->GetFilePath());
+}
+
+TEST(ProfileActivate, LogsTheGivenPathAndEachErrorTextAlone)
+{
+    XLogManager::Shutdown();
+    const std::string prefix = std::string(XLogManager::Instance()->GetName()) + ": ";
+    ProfileOnMachine rig(1, WriteShipped(kBroken));
+    rig.profile.Activate();
+    XControlProfile shipped(&rig.input, "p", "resources\\controls.xml");
+    shipped.Activate();
+
+    const std::string text = LogText();
+    const std::string lines[] = {
+        "Activating Control Profile: " + rig.profile.GetPath(),
+        "Activating Control Profile: resources\\controls.xml",
+        XMLError(XMLError::kAttributeMissing, "text").GetErrorText(),
+        XMLError(XMLError::kAttributeMissing, "action").GetErrorText(),
+        XMLError(XMLError::kAttributeMissing, "type").GetErrorText(),
+    };
+    for (const std::string& line : lines) {
+        EXPECT_NE(text.find(prefix + line + "\r\n"), std::string::npos) << line << "\n" << text;
+    }
+    XLogManager::Shutdown();
+}
+
+TEST(ProfileActivate, EmptyTriggerSkipsTheControlWithoutReadingItsText)
+{
+    ProfileOnMachine rig(0, WriteShipped("<input><profile name=\"p\"><device type=\"k\">"
+                                         "<control action=\"up\" trigger=\"\" />"
+                                         "<control action=\"down\" trigger=\"D0\" text=\"Down\" />"
+                                         "</device></profile></input>"));
+    EXPECT_TRUE(rig.profile.Activate()) << "a control with no trigger is not an error";
+    EXPECT_TRUE(rig.input.GetAction(0)->GetBindings().empty());
+    EXPECT_TRUE(HasBindingOn(rig.input, 1, kInputTypeKeyboard, 0, 0xD0));
 }
 
 TEST(ProfileActivate, UseDistinctComesFromTheControlOrItsProfile)
