@@ -98,7 +98,9 @@ Vec3 ComputerPlayer::TrialVelocity(int degrees)
 
 float ComputerPlayer::AimError(int level, float f)
 {
-    const AimRow& row = kAimRows[static_cast<std::size_t>(std::clamp(level, 0, kMaxLevel))];
+    if (level > kMaxLevel)
+        return 0.0f; // beyond the top level the computer aims true
+    const AimRow& row = kAimRows[static_cast<std::size_t>(std::max(level, 0))];
     if (!(f < row.below))
         return 0.0f;
     return f > row.plusAbove ? row.amount : -row.amount;

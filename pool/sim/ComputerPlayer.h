@@ -42,7 +42,8 @@ public:
     Vec3 PlaceCueBall(std::span<const Ball> balls, int ballCount, const GameRules& rules,
                       const TurnFlags& turn) const;
 
-    // The cue ball's velocity for the shooter of `turn` at skill `level` (clamped to 0..4).
+    // The cue ball's velocity for the shooter of `turn` at skill `level` (0..4; above 4 no
+    // aim error, below 0 as 0).
     // `balls` is the application's whole array, the first `ballCount` in play; the balls and
     // the rules are returned unchanged, bit for bit. `random` is the program's generator and
     // `clock` the seconds clock its contact reseeding reads. `stats` (may be null) is added to.
@@ -59,8 +60,9 @@ public:
     static Vec3 BreakVelocity(RandomSource& random);
     // Trial d's velocity: speed 2 at d degrees.
     static Vec3 TrialVelocity(int degrees);
-    // What the aim error adds to the velocity's x component at `level` (clamped) for the draw
-    // f = r / 32767.
+    // What the aim error adds to the velocity's x component at `level` for the draw
+    // f = r / 32767: nothing above level 4 (a level read from the preference file may be
+    // anything); a level below 0 counts as 0 so it never indexes outside the table.
     static float AimError(int level, float f);
 
     int Workers() const { return workers_; }
