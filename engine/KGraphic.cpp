@@ -121,6 +121,8 @@ bool KGraphic::Upload(const std::vector<std::uint8_t>& texels, int internalForma
     while (glGetError() != GL_NO_ERROR) {
     }
     glPixelStorei(GL_UNPACK_ALIGNMENT, 1);
+    // A load or capture starts the current matrix afresh, whatever view was set before it.
+    glLoadIdentity();
     GLuint name = 0;
     glGenTextures(1, &name);
     texture_ = name;

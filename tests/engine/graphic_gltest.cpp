@@ -227,6 +227,31 @@ TEST_F(OnScreen, CaptureHoldsTheScreenAndReleasesItsOldTexture)
     EXPECT_EQ(ScreenPixel(1, 0), kBlack);
 }
 
+TEST_F(OnScreen, LoadingOrCapturingResetsAShiftedViewToIdentity)
+{
+    struct Case {
+        const char* name;
+        bool capture;
+    };
+    const std::string other = WriteTestPicture("other.png");
+    for (const Case& row : {Case{"load", false}, Case{"capture", true}}) {
+        SCOPED_TRACE(row.name);
+        KGraphic picture;
+        ASSERT_TRUE(picture.LoadFromFile(WriteTestPicture("p.png"), true, true));
+        graphics_->ClearScreen();
+        KGraphic::SetView(7.0f, 0.0f, 0.0f, 1.0f, false);
+        picture.DrawRegion(0, 0, 1, 1, 10, 20);
+        ASSERT_EQ(ScreenPixel(17, 20), kRed) << "the view shifts blits 7 pixels right";
+        graphics_->ClearScreen();
+        KGraphic::SetView(7.0f, 0.0f, 0.0f, 1.0f, false);
+        KGraphic made;
+        ASSERT_TRUE(row.capture ? made.CaptureScreen() : made.LoadFromFile(other, true, true));
+        picture.DrawRegion(0, 0, 1, 1, 10, 20);
+        EXPECT_EQ(ScreenPixel(10, 20), kRed) << "the shift is gone after the new texture";
+        EXPECT_EQ(ScreenPixel(17, 20), kBlack);
+    }
+}
+
 TEST_F(OnScreen, CacheSharesTexturesByExactName)
 {
     ASSERT_TRUE(graphic_test::WritePng(Path("a.png"), SolidPicture(4, 4, kWhite)));
