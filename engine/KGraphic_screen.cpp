@@ -10,36 +10,13 @@
 
 #include <algorithm>
 #include <cstring>
-#include <filesystem>
-#include <functional>
 #include <memory>
-#include <system_error>
-#include <unistd.h>
 
 namespace {
 
 struct SurfaceDeleter {
     void operator()(SDL_Surface* surface) const { SDL_FreeSurface(surface); }
 };
-
-// Writes through a temporary file beside path and renames it into place, so a failed write
-// never leaves half a picture under the real name.
-bool WriteThroughTemporary(const std::string& path,
-                           const std::function<bool(const std::string&)>& write)
-{
-    const std::string temporary = path + ".tmp" + std::to_string(::getpid());
-    std::error_code ec;
-    if (!write(temporary)) {
-        std::filesystem::remove(temporary, ec);
-        return false;
-    }
-    std::filesystem::rename(temporary, path, ec);
-    if (ec) {
-        std::filesystem::remove(temporary, ec);
-        return false;
-    }
-    return true;
-}
 
 bool WritePicture(const std::string& path, int format, int width, int height,
                   std::vector<std::uint8_t>& rgbTopDown)
@@ -53,7 +30,7 @@ bool WritePicture(const std::string& path, int format, int width, int height,
     if (surface == nullptr) {
         return false;
     }
-    return WriteThroughTemporary(path, [&](const std::string& temporary) {
+    return WriteFileThroughTemporary(path, [&](const std::string& temporary) {
         switch (format) {
         case KGraphic::kBmp:
             return SDL_SaveBMP(surface.get(), temporary.c_str()) == 0;

@@ -131,6 +131,32 @@ bool WriteFileReplacing(const fs::path& target, std::string_view bytes)
     return true;
 }
 
+bool WriteFileThroughTemporary(const fs::path& target,
+                               const std::function<bool(const std::string& temporary)>& write)
+{
+    const fs::path native = ToNativePath(target.string());
+    fs::path temporary;
+    const int created = OpenTemporaryBeside(native, temporary);
+    if (created < 0) {
+        return false;
+    }
+    ::close(created);
+    bool written = write(temporary.string());
+    if (written) {
+        const int fd = ::open(temporary.c_str(), O_WRONLY | O_CLOEXEC);
+        written = fd >= 0 && ::fsync(fd) == 0;
+        if (fd >= 0) {
+            written = ::close(fd) == 0 && written;
+        }
+    }
+    if (!written || ::rename(temporary.c_str(), native.c_str()) != 0) {
+        ::unlink(temporary.c_str());
+        return false;
+    }
+    SyncFolder(native.parent_path());
+    return true;
+}
+
 std::string GetExeFileName()
 {
     const std::string path = ProgramPath();

@@ -4,6 +4,7 @@
 #pragma once
 
 #include <filesystem>
+#include <functional>
 #include <string>
 #include <string_view>
 
@@ -24,6 +25,10 @@ std::filesystem::path PlayerDataFolder();
 // target. On any failure the temporary file is removed, target is left as it was, and false
 // is returned.
 bool WriteFileReplacing(const std::filesystem::path& target, std::string_view bytes);
+// The same for a library that writes by file name: `write` fills the temporary file named to
+// it and returns whether it succeeded; the file is then flushed and renamed over target.
+bool WriteFileThroughTemporary(const std::filesystem::path& target,
+                               const std::function<bool(const std::string& temporary)>& write);
 
 // The program file's name from /proc/self/exe; "" when it cannot be read.
 std::string GetExeFileName();

@@ -143,3 +143,24 @@ TEST(Folders, CreateFolderMakesOneLevelAndRefusesAnExistingOne)
 }
 
 } // namespace
+
+TEST_F(ReplacingWrite, WriterByNameFillsTheTemporaryAndOnlySuccessReplaces)
+{
+    testfiles::Write(target, "old picture");
+    std::string named;
+    EXPECT_FALSE(WriteFileThroughTemporary(target, [&](const std::string& temporary) {
+        named = temporary;
+        testfiles::Write(temporary, "half a pict");
+        return false;
+    }));
+    EXPECT_NE(named, target.string());
+    EXPECT_EQ(fs::path(named).parent_path(), folder);
+    EXPECT_EQ(testfiles::Read(target), "old picture");
+    EXPECT_EQ(EntriesInFolder(), 1);
+
+    EXPECT_TRUE(WriteFileThroughTemporary(target, [](const std::string& temporary) {
+        return testfiles::Write(temporary, "new picture");
+    }));
+    EXPECT_EQ(testfiles::Read(target), "new picture");
+    EXPECT_EQ(EntriesInFolder(), 1);
+}
