@@ -1,0 +1,7 @@
+#include "Paint.h"
+#include "Recipe.h"
+
+std::vector<Recipe> PoolRecipes()
+{
+    return {};
+}

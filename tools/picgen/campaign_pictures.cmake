@@ -1,0 +1,1 @@
+# Pictures painted by picgen/RecipesCampaign.cpp: quellbay_picture / corvanta_picture lines.
