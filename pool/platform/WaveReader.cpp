@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cstring>
+#include <iterator>
 #include <optional>
 
 namespace platform {
@@ -71,9 +72,26 @@ std::optional<std::string> ReadFormat(std::span<const std::uint8_t> file, const 
     return std::nullopt;
 }
 
+// The extensible layout's extra bytes: valid bits (2), channel mask (4), then the sub-format
+// GUID, whose first two bytes are the plain format tag.
+constexpr std::size_t ExtensibleExtraBytes = 22;
+constexpr std::uint8_t GuidTail[14] = {0x00, 0x00, 0x00, 0x00, 0x10, 0x00, 0x80,
+                                       0x00, 0x00, 0xAA, 0x00, 0x38, 0x9B, 0x71};
+
+bool IsPcm(const WaveFormat& format)
+{
+    if (format.formatTag == WaveFormatPcm)
+        return true;
+    if (format.formatTag != WaveFormatExtensible || format.extra.size() < ExtensibleExtraBytes)
+        return false;
+    const std::span<const std::uint8_t> guid(format.extra.data() + 6, 16);
+    return ReadU16(guid, 0) == WaveFormatPcm &&
+           std::equal(std::begin(GuidTail), std::end(GuidTail), guid.begin() + 2);
+}
+
 std::optional<std::string> CheckPlayable(const WaveFormat& format)
 {
-    if (format.formatTag != WaveFormatPcm)
+    if (!IsPcm(format))
         return "format " + std::to_string(format.formatTag) + " is not PCM";
     if (format.channels < 1 || format.channels > 8)
         return std::to_string(format.channels) + " channels";
@@ -101,14 +119,19 @@ WaveParse ParseWave(std::span<const std::uint8_t> file)
     std::optional<Chunk> data;
     std::size_t at = 12;
     while (at + 8 <= riffEnd && !(fmt && data)) {
-        const std::size_t size = ReadU32(file, at + 4);
+        std::size_t size = ReadU32(file, at + 4);
+        const bool isData = IdIs(file, at, "data") && !data;
+        if (size > riffEnd - (at + 8)) {
+            // A cut-off recording still plays what it holds; any other chunk cut short is damage.
+            if (!isData)
+                return Refuse("chunk '" + IdText(file, at) + "' of " + std::to_string(size) +
+                              " bytes runs past the end of the file");
+            size = riffEnd - (at + 8);
+        }
         const Chunk chunk{at + 8, size};
-        if (size > riffEnd - chunk.body)
-            return Refuse("chunk '" + IdText(file, at) + "' of " + std::to_string(size) +
-                          " bytes runs past the end of the file");
         if (IdIs(file, at, "fmt ") && !fmt)
             fmt = chunk;
-        else if (IdIs(file, at, "data") && !data)
+        else if (isData)
             data = chunk;
         // Chunks start on even offsets; an odd chunk is followed by one pad byte.
         at = chunk.body + size + (size & 1u);

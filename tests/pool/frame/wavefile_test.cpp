@@ -49,3 +49,17 @@ TEST(WaveFile, MissingBadAndClosedFiles)
     EXPECT_EQ(wave.Read(&byte, 1, &got), ResultNotInitialized);
     EXPECT_EQ(wave.Rewind(), ResultNotInitialized);
 }
+
+TEST(WaveFile, ACutOffDataChunkPlaysTheBytesThatArePresent)
+{
+    const Bytes samples = Samples16(3); // 6 bytes, the last of the file
+    Bytes file = Riff({Format(1, 1, 22050, 16), Chunk("data", samples)});
+    file[file.size() - samples.size() - 4] = 8; // claims one frame more than the file holds
+    WaveFile wave;
+    ASSERT_EQ(wave.OpenFromMemory(file), ResultOk) << wave.Error();
+    EXPECT_EQ(wave.GetSize(), 6u);
+    std::uint8_t buffer[16] = {};
+    std::uint32_t got = 0;
+    ASSERT_EQ(wave.Read(buffer, sizeof buffer, &got), ResultOk);
+    EXPECT_EQ(Bytes(buffer, buffer + got), samples);
+}

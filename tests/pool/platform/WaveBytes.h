@@ -51,6 +51,30 @@ inline Bytes Format(std::uint16_t tag, std::uint16_t channels, std::uint32_t rat
     return Chunk("fmt ", body);
 }
 
+// A "fmt " chunk in the extensible layout: the 16-byte core, the extra size, valid bits, channel
+// mask and the sub-format GUID whose first word is subTag. extraSizeField overrides the stored
+// extra size.
+inline Bytes Extensible(std::uint16_t subTag, std::uint16_t channels, std::uint32_t rate,
+                        std::uint16_t bits, long long extraSizeField = -1)
+{
+    Bytes body;
+    const std::uint16_t align = static_cast<std::uint16_t>(channels * bits / 8);
+    PutU16(body, 0xFFFE);
+    PutU16(body, channels);
+    PutU32(body, rate);
+    PutU32(body, rate * align);
+    PutU16(body, align);
+    PutU16(body, bits);
+    PutU16(body, extraSizeField < 0 ? 22u : static_cast<std::uint32_t>(extraSizeField));
+    PutU16(body, bits);
+    PutU32(body, channels == 1 ? 0x4u : 0x3u);
+    PutU16(body, subTag);
+    const Bytes guidTail{0x00, 0x00, 0x00, 0x00, 0x10, 0x00, 0x80,
+                         0x00, 0x00, 0xAA, 0x00, 0x38, 0x9B, 0x71};
+    body.insert(body.end(), guidTail.begin(), guidTail.end());
+    return Chunk("fmt ", body);
+}
+
 inline Bytes Riff(const std::vector<Bytes>& chunks, const std::string& form = "WAVE")
 {
     Bytes inner(form.begin(), form.end());

@@ -47,8 +47,11 @@ std::vector<WaveCase> Cases()
          "not a RIFF"},
         {"too_short", Bytes{'R', 'I', 'F', 'F'}, false, 0, 0, "not a RIFF"},
         {"data_larger_than_file",
-         Riff({Format(1, 1, 22050, 16), Chunk("data", samples, 0x7FFFFFF0)}), false, 0, 0,
-         "past the end"},
+         Riff({Format(1, 1, 22050, 16), Chunk("data", samples, 0x7FFFFFF0)}), true, 16, 8, ""},
+        {"other_chunk_larger_than_file",
+         Riff({Format(1, 1, 22050, 16), Chunk("LIST", Bytes{1, 2}, 0x7FFFFFF0),
+               Chunk("data", samples)}),
+         false, 0, 0, "past the end"},
         {"fmt_too_short", Riff({Chunk("fmt ", Bytes(14, 1)), Chunk("data", samples)}), false, 0, 0,
          "shorter than 16"},
         {"not_pcm", Riff({Format(2, 1, 22050, 4, 4), Chunk("data", samples)}), false, 0, 0,
@@ -100,4 +103,77 @@ TEST(WaveReader, RiffSizeLargerThanTheFileIsClippedToTheFile)
     const platform::WaveParse parse = platform::ParseWave(file);
     ASSERT_TRUE(parse.ok) << parse.error;
     EXPECT_EQ(parse.dataSize, 4u);
+}
+
+TEST(WaveReader, ExtensibleFormatIsAcceptedOnlyForPcm)
+{
+    const Bytes samples = Samples16(4);
+    const struct {
+        const char* name;
+        Bytes fmt;
+        bool ok;
+        const char* errorPart;
+    } cases[] = {
+        {"pcm16_mono", Extensible(1, 1, 22050, 16), true, ""},
+        {"pcm16_stereo", Extensible(1, 2, 44100, 16), true, ""},
+        {"pcm8_mono", Extensible(1, 1, 11025, 8), true, ""},
+        {"float_sub_format", Extensible(3, 1, 22050, 32), false, "not PCM"},
+        {"no_sub_format", Extensible(1, 1, 22050, 16, 0), false, "not PCM"},
+        {"extra_size_past_chunk", Extensible(1, 1, 22050, 16, 30), false, "runs past its chunk"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        const Bytes file = Riff({c.fmt, Chunk("data", samples)});
+        const platform::WaveParse parse = platform::ParseWave(file);
+        ASSERT_EQ(parse.ok, c.ok) << parse.error;
+        if (c.ok) {
+            EXPECT_EQ(DataAt(file, parse), samples);
+            EXPECT_EQ(parse.format.formatTag, platform::WaveFormatExtensible);
+        } else {
+            EXPECT_NE(parse.error.find(c.errorPart), std::string::npos) << parse.error;
+        }
+    }
+}
+
+TEST(WaveReader, NonPcmExtraSizeRunningPastTheChunkIsRefusedForIt)
+{
+    Bytes fmt = Format(2, 1, 22050, 4, 4); // extra size 2 in a 20-byte chunk
+    fmt[8 + 16] = 3;                       // now 3: one byte past the chunk
+    const platform::WaveParse parse = platform::ParseWave(Riff({fmt, Chunk("data", Bytes(8, 1))}));
+    ASSERT_FALSE(parse.ok);
+    EXPECT_NE(parse.error.find("runs past its chunk"), std::string::npos) << parse.error;
+}
+
+TEST(WaveReader, DataClaimingMoreThanTheFileHoldsYieldsExactlyTheBytesPresent)
+{
+    const struct {
+        const char* name;
+        std::uint16_t channels;
+        std::uint16_t bits;
+        std::size_t present;
+        std::size_t claimed;
+        std::size_t kept;
+    } cases[] = {
+        {"one byte more, 8-bit", 1, 8, 6, 7, 6},
+        {"one byte more, 16-bit", 1, 16, 8, 9, 8},
+        {"torn frame present", 2, 16, 10, 12, 8},
+        {"absurd size", 1, 16, 8, 0xFFFFFFF0u, 8},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        Bytes samples;
+        for (std::size_t i = 0; i < c.present; ++i)
+            samples.push_back(static_cast<std::uint8_t>(i + 1));
+        // The file ends with the data; an exact-size copy lets the sanitizer see any overrun.
+        Bytes file = Riff({Format(1, c.channels, 22050, c.bits), Chunk("data", samples)});
+        file[file.size() - c.present - 4] = static_cast<std::uint8_t>(c.claimed);
+        file[file.size() - c.present - 3] = static_cast<std::uint8_t>(c.claimed >> 8);
+        file[file.size() - c.present - 2] = static_cast<std::uint8_t>(c.claimed >> 16);
+        file[file.size() - c.present - 1] = static_cast<std::uint8_t>(c.claimed >> 24);
+        const platform::WaveParse parse = platform::ParseWave(file);
+        ASSERT_TRUE(parse.ok) << parse.error;
+        ASSERT_EQ(parse.dataSize, c.kept);
+        EXPECT_EQ(parse.dataOffset + c.present, file.size());
+        EXPECT_EQ(DataAt(file, parse), Bytes(samples.begin(), samples.begin() + c.kept));
+    }
 }
