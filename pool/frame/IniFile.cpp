@@ -73,13 +73,17 @@ IniFile::IniFile(const std::string& path)
 void IniFile::Open(const std::string& path)
 {
     path_ = path;
+    unreadable_ = false;
     data_.clear();
     sections_.clear();
     if (const std::optional<std::filesystem::path> found = platform::FindDataFile(path)) {
-        if (auto bytes = platform::ReadWholeFile(*found, MaxFileBytes))
+        if (auto bytes = platform::ReadWholeFile(*found, MaxFileBytes)) {
             data_ = WithCrLf(std::string(bytes->begin(), bytes->end()));
-        else
-            DebugLog("IniFile: " + found->string() + " cannot be read or is too large; ignored");
+        } else {
+            unreadable_ = true;
+            DebugLog("IniFile: " + found->string() +
+                     " cannot be read or is too large; ignored and never saved over");
+        }
     }
     IndexSections();
 }
@@ -87,7 +91,8 @@ void IniFile::Open(const std::string& path)
 void IniFile::OpenBytes(const std::string& path, std::string_view bytes)
 {
     path_ = path;
-    data_ = bytes.size() <= MaxFileBytes ? WithCrLf(std::string(bytes)) : std::string();
+    unreadable_ = bytes.size() > MaxFileBytes;
+    data_ = unreadable_ ? std::string() : WithCrLf(std::string(bytes));
     IndexSections();
 }
 
@@ -100,12 +105,11 @@ void IniFile::Close()
 bool IniFile::Save(const std::string& path)
 {
     const std::string& target = path.empty() ? path_ : path;
-    const std::string name = platform::ToSlashes(target);
-    const std::filesystem::path destination = (!name.empty() && name.front() == '/')
-                                                  ? std::filesystem::path(name)
-                                                  : platform::UserFilePath(name);
+    const std::filesystem::path destination = Destination(target);
     std::string error;
-    if (name.empty() ||
+    if (unreadable_ && !destination.empty() && destination == Destination(path_))
+        error = target + " could not be read; not saved over";
+    if (!error.empty() || destination.empty() ||
         !platform::WriteFileAtomically(destination, data_.data(), data_.size(), &error)) {
         if (!error.empty())
             DebugLog("IniFile::Save: " + error);
@@ -113,6 +117,14 @@ bool IniFile::Save(const std::string& path)
         return false;
     }
     return true;
+}
+
+std::filesystem::path IniFile::Destination(const std::string& path) const
+{
+    const std::string name = platform::ToSlashes(path);
+    if (name.empty())
+        return {};
+    return name.front() == '/' ? std::filesystem::path(name) : platform::UserFilePath(name);
 }
 
 std::string IniFile::GetString(std::string_view section, std::string_view key)

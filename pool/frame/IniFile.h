@@ -6,6 +6,7 @@
 #pragma once
 
 #include <cstddef>
+#include <filesystem>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -17,6 +18,7 @@ public:
     // Keys are read for comparison up to this many bytes; longer names are refused by the setters.
     static constexpr std::size_t MaxNameLength = 255;
     // Anything larger is not a settings document; it is left alone and the document starts empty.
+    // A file that exists but could not be read is never saved over: its content would be lost.
     static constexpr std::size_t MaxFileBytes = 1024 * 1024;
 
     IniFile() = default;
@@ -31,7 +33,8 @@ public:
 
     // Writes the bytes to path (empty: the path the document was read from); a relative path
     // lands in the user folder. On failure shows "Can't save <path> " and returns false, and
-    // the file on disc keeps its old content.
+    // the file on disc keeps its old content. Saving to the path of a file that could not be
+    // read fails the same way.
     bool Save(const std::string& path = {});
 
     // The value, or "" after the not-found message.
@@ -57,11 +60,13 @@ public:
 
 private:
     void IndexSections();
+    std::filesystem::path Destination(const std::string& path) const;
     std::string ReadValueAt(std::size_t position) const;
     std::size_t ValueEnd(std::size_t position) const;
     std::string ReadSectionNameAt(std::size_t position) const;
 
     std::string path_;
+    bool unreadable_ = false;           // path_ names a file whose bytes could not be read
     std::string data_;                  // the document's bytes
     std::vector<std::size_t> sections_; // index after each header's "[", in document order
 };

@@ -178,11 +178,31 @@ TEST_F(IniFileTest, ValuesAndNamesCannotBreakTheDocument)
     EXPECT_EQ(ini.Bytes(), before);
 }
 
-TEST_F(IniFileTest, OversizedFileIsNotTrusted)
+TEST_F(IniFileTest, AFileThatCouldNotBeReadIsNeverSavedOver)
 {
-    IniFile ini = Load("[A]\r\nx=1\r\n" + std::string(IniFile::MaxFileBytes, ';'));
-    EXPECT_TRUE(ini.Bytes().empty());
-    EXPECT_EQ(FileBytes("pref.cvf").size(), IniFile::MaxFileBytes + 10); // left alone on disc
+    const std::string big = "[A]\r\nname=Ann\r\n" + std::string(IniFile::MaxFileBytes, ';');
+    for (const bool fromDisc : {true, false}) {
+        SCOPED_TRACE(fromDisc ? "read from disc" : "handed over in memory");
+        boxes_.clear();
+        testfiles::Write(platform::UserFilePath("pref.cvf"), big);
+        IniFile ini;
+        if (fromDisc)
+            ini.Open("pref.cvf");
+        else
+            ini.OpenBytes("pref.cvf", big);
+        EXPECT_TRUE(ini.Bytes().empty());
+        ASSERT_TRUE(ini.SetString("SHEET1", "name", "Bob"));
+        for (const std::string& samePlace : {std::string(), std::string("pref.cvf"),
+                                             platform::UserFilePath("pref.cvf").string()}) {
+            EXPECT_FALSE(ini.Save(samePlace)) << samePlace;
+        }
+        EXPECT_EQ(FileBytes("pref.cvf"), big); // left alone on disc
+        ASSERT_EQ(boxes_.size(), 3u);
+        EXPECT_EQ(boxes_[0], "Message: Can't save pref.cvf ");
+        // Somewhere else is a new file and loses nothing.
+        ASSERT_TRUE(ini.Save("copy.cvf"));
+        EXPECT_EQ(FileBytes("copy.cvf"), ini.Bytes());
+    }
 }
 
 TEST_F(IniFileTest, MalformedLinesNeverLendTheirNeighboursBytes)
