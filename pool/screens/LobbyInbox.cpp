@@ -116,10 +116,14 @@ RoomState LobbyInbox::GetRoomState() const
     return roomState_;
 }
 
-void LobbyInbox::PushRoomEvent(std::span<const std::uint8_t> record)
+bool LobbyInbox::PushRoomEvent(std::span<const std::uint8_t> record)
 {
     const std::lock_guard lock(roomEventLock_);
+    if (roomEvents_.Count() >= MaxQueuedRecords) {
+        return false;
+    }
     roomEvents_.Push(record);
+    return true;
 }
 
 bool LobbyInbox::PopRoomEvent(std::vector<std::uint8_t>& record)
@@ -128,10 +132,14 @@ bool LobbyInbox::PopRoomEvent(std::vector<std::uint8_t>& record)
     return roomEvents_.Pop(record);
 }
 
-void LobbyInbox::PushGameMessage(std::span<const std::uint8_t> record)
+bool LobbyInbox::PushGameMessage(std::span<const std::uint8_t> record)
 {
     const std::lock_guard lock(gameMessageLock_);
+    if (gameMessages_.Count() >= MaxQueuedRecords) {
+        return false;
+    }
     gameMessages_.Push(record);
+    return true;
 }
 
 bool LobbyInbox::PopGameMessage(std::vector<std::uint8_t>& record)

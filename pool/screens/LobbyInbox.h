@@ -83,6 +83,10 @@ MatchStartEvent ParseMatchStart(std::span<const std::uint8_t> record);
 
 class LobbyInbox {
 public:
+    // Records either queue holds at most: far more than a screen takes in a few seconds, and
+    // a bound on what a hostile server can make the program keep.
+    static constexpr std::size_t MaxQueuedRecords = 1024;
+
     void SetServerStats(const ServerStats& stats);
     ServerStats GetServerStats() const;
     void SetLoginReply(const LoginReply& reply);
@@ -100,9 +104,10 @@ public:
     void SetRoomState(RoomState state);
     RoomState GetRoomState() const;
 
-    void PushRoomEvent(std::span<const std::uint8_t> record);
+    // Each push returns false, queueing nothing, when its queue is full.
+    bool PushRoomEvent(std::span<const std::uint8_t> record);
     bool PopRoomEvent(std::vector<std::uint8_t>& record);
-    void PushGameMessage(std::span<const std::uint8_t> record);
+    bool PushGameMessage(std::span<const std::uint8_t> record);
     bool PopGameMessage(std::vector<std::uint8_t>& record);
     // At the start of every network match, so no message of an earlier match survives.
     void ClearGameMessages();

@@ -91,7 +91,12 @@ bool LobbyReceiver::Feed(std::span<const std::uint8_t> bytes)
     framed_.clear();
     const FrameResult result = CutLobbyRecords(pending_, framed_);
     for (const FramedRecord& record : framed_) {
-        Apply(record);
+        if (!Apply(record)) {
+            framed_.clear();
+            corrupt_ = true;
+            pending_.clear();
+            return false;
+        }
     }
     framed_.clear();
     pending_.erase(pending_.begin(),
@@ -107,6 +112,13 @@ bool LobbyReceiver::Feed(std::span<const std::uint8_t> bytes)
     return true;
 }
 
+void LobbyReceiver::Reset()
+{
+    pending_.clear();
+    framed_.clear();
+    corrupt_ = false;
+}
+
 void LobbyReceiver::Post(std::uint32_t message) const
 {
     if (post_) {
@@ -114,7 +126,7 @@ void LobbyReceiver::Post(std::uint32_t message) const
     }
 }
 
-void LobbyReceiver::Apply(const FramedRecord& record)
+bool LobbyReceiver::Apply(const FramedRecord& record)
 {
     const RecordReader reader(record.bytes);
     const std::size_t size = record.bytes.size();
@@ -136,7 +148,11 @@ void LobbyReceiver::Apply(const FramedRecord& record)
     case MsgTableAction:
     case MsgPlayerEntered:
     case MsgMatchStart:
-        inbox_.PushRoomEvent(record.bytes);
+        if (!inbox_.PushRoomEvent(record.bytes)) {
+            NetLog("room-event queue full (" + std::to_string(LobbyInbox::MaxQueuedRecords) +
+                   " records); closing the lobby connection");
+            return false;
+        }
         break;
     case MsgRoomState:
         inbox_.SetRoomState(ReadRoomState(record.bytes));
@@ -168,7 +184,11 @@ void LobbyReceiver::Apply(const FramedRecord& record)
                    " with a value that is not a number; ignored");
             break;
         }
-        inbox_.PushGameMessage(record.bytes);
+        if (!inbox_.PushGameMessage(record.bytes)) {
+            NetLog("game-message queue full (" + std::to_string(LobbyInbox::MaxQueuedRecords) +
+                   " records); closing the lobby connection");
+            return false;
+        }
         break;
     case MsgChatMessage:
         inbox_.SetChat(ReadChat(reader));
@@ -181,4 +201,5 @@ void LobbyReceiver::Apply(const FramedRecord& record)
     default:
         break;
     }
+    return true;
 }

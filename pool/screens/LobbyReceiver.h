@@ -1,7 +1,8 @@
 // The lobby connection's receive dispatch: bytes are appended as they arrive, whole records are
 // cut from them, checked (texts bounded, counts clamped, floats finite) and then stored, queued
 // or announced. Malformed records are dropped with a log line and the previous store stays; a
-// stream that cannot be framed any more is reported so that the connection gets closed.
+// stream that cannot be framed any more, or that overfills a queue, is reported so that the
+// connection gets closed.
 #pragma once
 
 #include "LobbyFramer.h"
@@ -21,9 +22,12 @@ public:
     bool Feed(std::span<const std::uint8_t> bytes);
     // Bytes of a partial record waiting for the rest.
     std::size_t PendingBytes() const { return pending_.size(); }
+    // Forgets the stream so far, for a new connection.
+    void Reset();
 
 private:
-    void Apply(const FramedRecord& record);
+    // False when the record cannot be kept (its queue is full): the stream is then given up.
+    bool Apply(const FramedRecord& record);
     void Post(std::uint32_t message) const;
 
     LobbyInbox& inbox_;

@@ -54,3 +54,26 @@ bool IsNetEventOf(const SDL_Event& event, std::uint32_t generation)
     return NetEventType() != 0 && event.type == NetEventType() &&
            reinterpret_cast<std::uintptr_t>(event.user.data1) == generation;
 }
+
+namespace {
+
+// The bit of a network message, or 0 for a number outside the range.
+std::uint32_t PendingBit(std::uint32_t message)
+{
+    return message >= WM_NET_SETTINGS && message < WM_NET_SETTINGS + 32
+               ? 1u << (message - WM_NET_SETTINGS)
+               : 0u;
+}
+
+} // namespace
+
+bool PendingNetPosts::Claim(std::uint32_t message)
+{
+    const std::uint32_t bit = PendingBit(message);
+    return bit == 0 || (waiting_.fetch_or(bit) & bit) == 0;
+}
+
+void PendingNetPosts::Release(std::uint32_t message)
+{
+    waiting_.fetch_and(~PendingBit(message));
+}

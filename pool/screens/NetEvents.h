@@ -4,6 +4,7 @@
 // dropped; pushing works from any thread and needs no window.
 #pragma once
 
+#include <atomic>
 #include <cstdint>
 #include <functional>
 
@@ -38,3 +39,19 @@ NetPost MakeSdlNetPost(std::uint32_t generation);
 
 // Whether `event` is a network message of the socket with `generation`.
 bool IsNetEventOf(const SDL_Event& event, std::uint32_t generation);
+
+// The kinds of one socket's messages that wait in SDL's queue: at most one of each, so a flood
+// of replies can neither fill the queue nor crowd out the window's own input. The network
+// thread claims a kind before pushing; the main thread releases it when it takes the event,
+// before it reads the store the message announces, so no update can slip between the two.
+class PendingNetPosts {
+public:
+    // True when no message of this kind waits; it is then marked as waiting. Messages outside
+    // the network range are never held back.
+    bool Claim(std::uint32_t message);
+    void Release(std::uint32_t message);
+    void Clear() { waiting_ = 0; }
+
+private:
+    std::atomic<std::uint32_t> waiting_{0};
+};

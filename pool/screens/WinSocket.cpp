@@ -74,6 +74,8 @@ int WinSocket::Create(const std::string& address, int port, int type)
     type_ = type;
     pendingConnectError_ = 0;
     readError_ = 0;
+    sendFailed_ = false;
+    StartConnection();
     if (stopEvent_ >= 0) {
         std::uint64_t drained = 0;
         [[maybe_unused]] const ssize_t n = ::read(stopEvent_, &drained, sizeof drained);
@@ -124,6 +126,8 @@ int WinSocket::Connect()
 int WinSocket::Accept(const WinSocket& listener)
 {
     Close();
+    sendFailed_ = false;
+    StartConnection();
     stop_ = false;
     socklen_t size = sizeof peer_;
     handle_ = ::accept4(listener.handle_, reinterpret_cast<sockaddr*>(&peer_), &size,
@@ -175,10 +179,15 @@ int WinSocket::Send(const std::uint8_t* bytes, std::size_t length)
         if (n < 0 && (errno == EAGAIN || errno == EWOULDBLOCK) && WaitFor(POLLOUT, deadline)) {
             continue;
         }
-        if (sent > 0) {
-            NetLog("a record could only be sent in part; shutting the connection down");
-            ::shutdown(handle_, SHUT_RDWR);
+        const int error = n < 0 && errno != EAGAIN && errno != EWOULDBLOCK ? errno : 0;
+        if (!sendFailed_) {
+            sendFailed_ = true;
+            NetLog(std::string("a send failed after ") + std::to_string(sent) + " of " +
+                   std::to_string(length) + " bytes (" +
+                   (error != 0 ? std::strerror(error) : "timed out") +
+                   "); shutting the connection down");
         }
+        ::shutdown(handle_, SHUT_RDWR);
         return SocketSendError;
     }
     return SocketOk;

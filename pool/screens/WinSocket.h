@@ -57,8 +57,9 @@ public:
     int Accept(const WinSocket& listener);
 
     // Sends the whole block or fails: never reports a partial send as success. A send that
-    // stalls longer than the send time-out fails, and a record cut short shuts the connection
-    // down, since the peer could no longer find the start of the next one.
+    // stalls longer than the send time-out fails, and any failed send shuts the connection
+    // down: a record cut short leaves the peer unable to find the next one, and a peer that
+    // stopped reading would make every later send wait out the whole time-out again.
     virtual int Send(const std::uint8_t* bytes, std::size_t length);
     virtual int SendPacket(const SocketPacket& packet);
     // Receives exactly `size` bytes, waiting at most the receive time-out for them.
@@ -94,6 +95,9 @@ public:
     void SetRecvTimeout(std::chrono::milliseconds timeout) { recvTimeout_ = timeout; }
 
 protected:
+    // Called by Create and Accept once the previous connection's thread is gone, so that a
+    // subclass can drop whatever it kept of that connection.
+    virtual void StartConnection() {}
     // Reads what is waiting, without blocking, into `out` (at most `limit` bytes). Returns the
     // count read; 0 when nothing was waiting or the peer has closed (the thread notices that).
     std::size_t ReadWaiting(std::vector<std::uint8_t>& out, std::size_t limit);
@@ -118,7 +122,8 @@ private:
     int handle_ = InvalidSocketHandle;
     int stopEvent_ = -1; // eventfd; readable once the thread is asked to stop
     int pendingConnectError_ = 0;
-    int readError_ = 0; // network thread only: the error a read ran into
+    int readError_ = 0;       // network thread only: the error a read ran into
+    bool sendFailed_ = false; // owner's thread: the connection was shut down after a failed send
     std::thread thread_;
     sockaddr_in peer_{};
     std::mutex receivedLock_;
