@@ -116,6 +116,9 @@ void LobbySocket::PushToSdl(std::uint32_t message, int error)
         refusedLogged_ = false;
         return;
     }
+    // The refusal left its error text in SDL's storage for this thread, which SDL frees only for
+    // threads it started itself.
+    SDL_TLSCleanup();
     const std::uint32_t kind = message - WM_NET_SETTINGS;
     if (kind < 32) {
         owed_ |= 1u << kind; // still claimed: it waits here instead of in SDL's queue

@@ -37,7 +37,9 @@ bool PushNetEvent(std::uint32_t message, std::uint32_t generation, int error);
 // A poster that pushes SDL events stamped with `generation`.
 NetPost MakeSdlNetPost(std::uint32_t generation);
 
-// Whether `event` is a network message of the socket with `generation`.
+// Whether `event` is a network message of the socket with `generation`. The owner of a
+// LobbySocket takes its events with LobbySocket::TakeNetEvent instead, which also lets the next
+// message of that kind be posted.
 bool IsNetEventOf(const SDL_Event& event, std::uint32_t generation);
 
 // The kinds of one socket's messages that wait in SDL's queue: at most one of each, so a flood

@@ -13,6 +13,8 @@
 #include <unistd.h>
 
 #include <atomic>
+#include <cstdio>
+#include <cstdlib>
 #include <memory>
 #include <stdexcept>
 #include <string>
@@ -112,7 +114,8 @@ TEST(LobbySocketTest, AFloodWithASlowMainThreadKeepsOneMessageOfEachKindQueued)
     int mostQueued = 0;
     int statsEvents = 0;
     bool closeSeen = false;
-    for (int frame = 0; frame < 20000 && !closeSeen; ++frame) {
+    const auto deadline = std::chrono::steady_clock::now() + 30s;
+    while (!closeSeen && std::chrono::steady_clock::now() < deadline) {
         mostQueued = std::max(mostQueued, QueuedNetEvents());
         SDL_Event event{};
         if (SDL_WaitEventTimeout(&event, 10) == 1 && socket.TakeNetEvent(event)) {
@@ -277,25 +280,39 @@ public:
     std::atomic<int> reads{0};
 };
 
-// The time of the last fault is shared by every socket of the program, so no other test of
-// this program may make a handler fault.
-TEST(LobbySocketTest, TwoFaultsWithinOneMinuteSetTheFaultFlagAndTraceOnlyOnce)
+// Two faults in a row, well within a minute: the fault flag and the number of fault lines
+// logged. Returns 0 when they are as they should be, else a bit for each check that failed.
+int TwoFaultsOutcome()
 {
     const LogLines log;
     RawListener listener;
     FaultingSocket socket;
-    ASSERT_EQ(socket.Create("127.0.0.1", listener.Port(), 1), SocketOk);
-    ASSERT_EQ(socket.Connect(), SocketOk);
-    const Accepted peer{listener.AcceptOne()};
-    ASSERT_GE(peer.fd, 0);
-    EXPECT_FALSE(socket.Faulted());
-    for (int fault = 1; fault <= 2; ++fault) {
-        ASSERT_TRUE(WriteAll(peer.fd, Bytes{1}));
-        ASSERT_TRUE(WaitUntil([&] { return socket.reads.load() >= fault; }));
+    if (socket.Create("127.0.0.1", listener.Port(), 1) != SocketOk ||
+        socket.Connect() != SocketOk) {
+        return 1;
     }
-    EXPECT_TRUE(socket.Faulted());
-    EXPECT_FALSE(socket.Stopped()); // a fault never ends the thread
-    EXPECT_EQ(log.Containing("handler fault"), 1);
+    const Accepted peer{listener.AcceptOne()};
+    if (peer.fd < 0 || socket.Faulted()) {
+        return 1;
+    }
+    for (int fault = 1; fault <= 2; ++fault) {
+        if (!WriteAll(peer.fd, Bytes{1}) ||
+            !WaitUntil([&] { return socket.reads.load() >= fault; })) {
+            return 1;
+        }
+    }
+    const int lines = log.Containing("handler fault");
+    std::fprintf(stderr, "fault flag %d, stopped %d, fault lines %d\n", int(socket.Faulted()),
+                 int(socket.Stopped()), lines);
+    return (socket.Faulted() ? 0 : 2) | (socket.Stopped() ? 4 : 0) | (lines == 1 ? 0 : 8);
+}
+
+// The time of the last fault is shared by every socket of the program, so the case runs in a
+// fresh process where no fault has been recorded yet.
+TEST(LobbySocketDeathTest, TwoFaultsWithinOneMinuteSetTheFaultFlagAndTraceOnlyOnce)
+{
+    GTEST_FLAG_SET(death_test_style, "threadsafe");
+    EXPECT_EXIT(std::_Exit(TwoFaultsOutcome()), testing::ExitedWithCode(0), "");
 }
 
 } // namespace
