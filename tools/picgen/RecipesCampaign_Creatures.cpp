@@ -299,22 +299,22 @@ void PaintWraith(cairo_t* cr, const Pose& p, const Species& s)
 {
     const double cy = kCy - 3 + Bob(p) + (p.action == Action::Move ? (p.step % 2) : 0);
     cairo_new_path(cr);
-    const double tailX = kCx - p.dx * 14, tailY = cy + 10 - p.dy * 8;
-    cairo_move_to(cr, kCx + p.px * 9, cy + p.py * 9);
-    cairo_curve_to(cr, kCx + p.px * 8, cy + 10, tailX + p.px * 3, tailY, tailX, tailY);
-    cairo_curve_to(cr, tailX - p.px * 3, tailY, kCx - p.px * 8, cy + 10, kCx - p.px * 9,
-                   cy - p.py * 9);
+    const double tailX = kCx - p.dx * 16, tailY = cy + 13 - p.dy * 8;
+    cairo_move_to(cr, kCx + p.px * 11, cy + p.py * 11);
+    cairo_curve_to(cr, kCx + p.px * 10, cy + 12, tailX + p.px * 4, tailY, tailX, tailY);
+    cairo_curve_to(cr, tailX - p.px * 4, tailY, kCx - p.px * 10, cy + 12, kCx - p.px * 11,
+                   cy - p.py * 11);
     cairo_close_path(cr);
     Rgb robe = s.body;
     robe.a = 0.8;
     SetColour(cr, robe);
     cairo_fill_preserve(cr);
-    cairo_set_source_rgba(cr, 1, 1, 1, 0.5);
-    cairo_set_line_width(cr, 1.2);
+    SetColour(cr, Darker(s.body, 0.5));
+    cairo_set_line_width(cr, 1.5);
     cairo_stroke(cr);
     Rgb hood = Lighter(s.body, 0.25);
     hood.a = 0.9;
-    Lit(cr, kCx, cy - 4, 8, 8, hood);
+    Lit(cr, kCx, cy - 4, 9.5, 9.5, hood);
     if (p.dy > -0.6) {
         Dot(cr, kCx + p.dx * 4 + p.px * 3, cy - 4 + p.dy * 3 + p.py * 3, 1.8, s.accent);
         Dot(cr, kCx + p.dx * 4 - p.px * 3, cy - 4 + p.dy * 3 - p.py * 3, 1.8, s.accent);
@@ -410,7 +410,7 @@ Recipe CreatureSheet(const Species& species)
             }};
 }
 
-// A portrait of the character facing south for the new-game screens, on the colour key.
+// A head-and-shoulders portrait of the character for the new-game screens, on the colour key.
 void PaintTessaThumb(cairo_t* cr, int w, int h)
 {
     SetColour(cr, colour::kKey);
@@ -419,12 +419,33 @@ void PaintTessaThumb(cairo_t* cr, int w, int h)
     RoundedRect(cr, 2, 2, w - 4, h - 4, 10);
     FillVertical(cr, 2, h - 2, Hex("2a3442"), Hex("10141c"));
     cairo_save(cr);
-    cairo_scale(cr, w / 40.0, h / 40.0);
-    cairo_translate(cr, -4, -12);
-    Pose pose;
-    pose.px = -1;
-    const Species tessa{"", PaintTessa, colour::kTeal, colour::kOrange};
-    PaintTessa(cr, pose, tessa);
+    cairo_new_path(cr);
+    RoundedRect(cr, 2, 2, w - 4, h - 4, 10);
+    cairo_clip(cr);
+    cairo_scale(cr, w / 96.0, h / 96.0);
+    Lit(cr, 48, 100, 40, 26, colour::kTeal); // shoulders
+    Line(cr, 20, 84, 76, 84, 3, colour::kSteelDark);
+    Lit(cr, 48, 70, 8, 8, colour::kSkin);     // neck
+    Lit(cr, 64, 46, 9, 14, colour::kOrange);  // ponytail behind the head
+    Lit(cr, 48, 42, 22, 24, colour::kOrange); // hair
+    Lit(cr, 48, 48, 17, 19, colour::kSkin);   // face
+    cairo_new_path(cr);                       // fringe over the brow
+    cairo_move_to(cr, 30, 40);
+    cairo_curve_to(cr, 34, 22, 62, 20, 67, 40);
+    cairo_curve_to(cr, 58, 32, 42, 30, 30, 40);
+    SetColour(cr, Darker(colour::kOrange, 0.15));
+    cairo_fill(cr);
+    cairo_new_path(cr); // visor band across the eyes
+    RoundedRect(cr, 30, 42, 36, 9, 4);
+    Outline(cr, 2);
+    FillLit(cr, 30, 42, 66, 51, colour::kCyan);
+    cairo_new_path(cr);
+    cairo_new_path(cr); // a slight smile
+    cairo_arc(cr, 48, 55, 6, 0.35 * M_PI, 0.65 * M_PI);
+    SetColour(cr, Darker(colour::kSkin, 0.45));
+    cairo_set_line_width(cr, 1.5);
+    cairo_stroke(cr);
+    Dot(cr, 48, 88, 3, colour::kGold); // badge
     cairo_restore(cr);
 }
 
