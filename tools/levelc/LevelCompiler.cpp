@@ -13,11 +13,20 @@ std::string Escape(const std::string& text)
     std::string out;
     for (char c : text) {
         switch (c) {
-        case '&': out += "&amp;"; break;
-        case '<': out += "&lt;"; break;
-        case '>': out += "&gt;"; break;
-        case '"': out += "&quot;"; break;
-        default: out += c;
+        case '&':
+            out += "&amp;";
+            break;
+        case '<':
+            out += "&lt;";
+            break;
+        case '>':
+            out += "&gt;";
+            break;
+        case '"':
+            out += "&quot;";
+            break;
+        default:
+            out += c;
         }
     }
     return out;
@@ -122,8 +131,10 @@ private:
         if (!p1_.found || !p2_.found)
             return Fail("the map needs both start cells '1' and '2'");
         if ((width_ + 2) % regionSize_ != 0 || (height_ + 2) % regionSize_ != 0)
-            return Fail("map " + Cell(width_, height_) + " plus its border is not a multiple of "
-                        "the region size " + std::to_string(regionSize_));
+            return Fail("map " + Cell(width_, height_) +
+                        " plus its border is not a multiple of "
+                        "the region size " +
+                        std::to_string(regionSize_));
         if (!hub_ && !hasExit)
             return Fail("a level that is not a hub needs an exit");
         return true;
@@ -210,8 +221,8 @@ private:
         xml += "\t<dropindex>\n" + drops + "\t</dropindex>\n";
         if (!Setting("timelimit").empty())
             xml += "\t<timelimit>" + Setting("timelimit") + "</timelimit>\n";
-        xml += "\t<startpos>\n\t\t<pos p1=\"" + Cell(p1_.x, p1_.y) + "\" p2=\"" + Cell(p2_.x, p2_.y) +
-               "\" />\n\t</startpos>\n</level>\n";
+        xml += "\t<startpos>\n\t\t<pos p1=\"" + Cell(p1_.x, p1_.y) + "\" p2=\"" +
+               Cell(p2_.x, p2_.y) + "\" />\n\t</startpos>\n</level>\n";
         return true;
     }
 

@@ -26,10 +26,9 @@ std::vector<std::string> Words(const std::string& text)
     return words;
 }
 
-const std::set<std::string> kSettings = {"friendlyname", "music",        "hub",
-                                         "tilesize",     "regionsize",   "timelimit",
-                                         "completionkey", "borderobject", "floor",
-                                         "messagefont",  "ignorepudifficulty"};
+const std::set<std::string> kSettings = {
+    "friendlyname",  "music",        "hub",   "tilesize",    "regionsize",        "timelimit",
+    "completionkey", "borderobject", "floor", "messagefont", "ignorepudifficulty"};
 
 bool Fail(int line, const std::string& message, std::string& error)
 {
@@ -86,7 +85,8 @@ bool ParseLevelSource(std::string_view text, LevelSource& out, std::string& erro
     int line = 0;
     while (start <= text.size()) {
         const auto end = text.find('\n', start);
-        std::string raw(text.substr(start, end == std::string_view::npos ? text.npos : end - start));
+        std::string raw(
+            text.substr(start, end == std::string_view::npos ? text.npos : end - start));
         start = end == std::string_view::npos ? text.size() + 1 : end + 1;
         ++line;
         if (!raw.empty() && raw.back() == '\r')
