@@ -22,8 +22,9 @@ std::filesystem::path DataRootFrom(const std::filesystem::path& programFolder);
 std::filesystem::path PlayerDataFolder();
 
 // Writes bytes to a temporary file beside target, flushes it to disk and renames it over
-// target. On any failure the temporary file is removed, target is left as it was, and false
-// is returned.
+// target. A symbolic link is written through to the file it names, and a file that exists
+// keeps its permission bits. On any failure the temporary file is removed, target is left as
+// it was, and false is returned.
 bool WriteFileReplacing(const std::filesystem::path& target, std::string_view bytes);
 // The same for a library that writes by file name: `write` fills the temporary file named to
 // it and returns whether it succeeded; the file is then flushed and renamed over target.
