@@ -195,6 +195,37 @@ bool WriteFileThroughTemporary(const fs::path& target,
     return true;
 }
 
+fs::path KeepFileAside(const fs::path& path, std::string& error)
+{
+    constexpr int kMaxKeptAside = 1000;
+    for (int number = 0; number < kMaxKeptAside; ++number) {
+        fs::path aside = path;
+        aside += number == 0 ? ".bad" : ".bad" + std::to_string(number);
+        std::error_code ec;
+        if (fs::symlink_status(aside, ec).type() != fs::file_type::not_found) {
+            continue;
+        }
+        // A hard link fails rather than replace a file made in the meantime; where the file
+        // system has none, the name was free a moment ago and a rename does.
+        fs::create_hard_link(path, aside, ec);
+        if (!ec) {
+            fs::remove(path, ec);
+        } else if (ec == std::errc::file_exists) {
+            continue;
+        } else {
+            ec.clear();
+            fs::rename(path, aside, ec);
+        }
+        if (ec) {
+            error = ec.message();
+            return {};
+        }
+        return aside;
+    }
+    error = "no free name beside it";
+    return {};
+}
+
 std::string GetExeFileName()
 {
     const std::string path = ProgramPath();

@@ -31,6 +31,12 @@ bool WriteFileReplacing(const std::filesystem::path& target, std::string_view by
 bool WriteFileThroughTemporary(const std::filesystem::path& target,
                                const std::function<bool(const std::string& temporary)>& write);
 
+// Moves a user file that does not read out of the way, to the first free one of path + ".bad",
+// ".bad1", ".bad2", ... so that an earlier kept-aside file, maybe the only copy of older data,
+// is never replaced. Returns the new name; empty with the reason in error when no name was free
+// or the move failed (the file then stays where it was).
+std::filesystem::path KeepFileAside(const std::filesystem::path& path, std::string& error);
+
 // The program file's name from /proc/self/exe; "" when it cannot be read.
 std::string GetExeFileName();
 // The program's folder from /proc/self/exe, without a trailing '/'; "" when it cannot be read.

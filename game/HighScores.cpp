@@ -47,45 +47,14 @@ void ReadTable(const XXMLNode& element, std::vector<ScoreRecord>& table)
     }
 }
 
-// The first of file + ".bad", ".bad1", ".bad2", ... that does not exist yet; empty when all of
-// kMaxKeptAside are taken. An earlier kept-aside file may be the only copy of older tables.
-constexpr int kMaxKeptAside = 1000;
-
-fs::path FreeAsideName(const fs::path& path)
-{
-    for (int number = 0; number < kMaxKeptAside; ++number) {
-        fs::path aside = path;
-        aside += number == 0 ? ".bad" : ".bad" + std::to_string(number);
-        std::error_code error;
-        if (fs::symlink_status(aside, error).type() == fs::file_type::not_found) {
-            return aside;
-        }
-    }
-    return {};
-}
-
-// The unreadable file goes to a kept-aside name of its own so that the next save cannot
-// destroy it. A hard link fails rather than replace a file made in the meantime; where the
-// file system has none, the name was free a moment ago and a rename does.
+// The unreadable file is moved to a name of its own so that the next save cannot destroy it.
 void KeepAside(const fs::path& path)
 {
-    const fs::path aside = FreeAsideName(path);
+    std::string error;
+    const fs::path aside = KeepFileAside(path, error);
     if (aside.empty()) {
-        Log("HighScores::Load - no free name to keep the unreadable file " + path.string() +
-            " aside; it stays in place");
-        return;
-    }
-    std::error_code error;
-    fs::create_hard_link(path, aside, error);
-    if (!error) {
-        fs::remove(path, error);
-    } else if (error != std::errc::file_exists) {
-        error.clear();
-        fs::rename(path, aside, error);
-    }
-    if (error) {
-        Log("HighScores::Load - could not keep the unreadable file as " + aside.string() + ": " +
-            error.message());
+        Log("HighScores::Load - could not keep the unreadable file " + path.string() +
+            " aside: " + error);
     } else {
         Log("HighScores::Load - kept the unreadable file as " + aside.string());
     }
