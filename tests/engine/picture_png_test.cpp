@@ -1,5 +1,6 @@
-// PNG pictures that are cut short or damaged: every cut of a real file fails at once with a
-// log line (a decoder that reads stale bytes past the end never returns), and a header that
+// PNG pictures that are cut short or damaged: every cut of a real file (with a text chunk
+// before its pixels) fails at once with a log line (a decoder that reads stale bytes past the
+// end can loop on the same chunk for ever), and a header that
 // asks for an absurd size is refused before any pixel memory is taken.
 #include "KGraphic.h"
 #include "XLogManager.h"
@@ -63,6 +64,21 @@ void SetHeaderSize(std::string& png, std::uint32_t width, std::uint32_t height)
     PutBigEndian(png, 29, Crc32(reinterpret_cast<const std::uint8_t*>(png.data()) + 12, 17));
 }
 
+// A text chunk placed right after IHDR, as many writers put one: a reader that ignores a short
+// read inside it sees the same stale chunk again and again.
+void InsertTextChunk(std::string& png)
+{
+    constexpr std::size_t kAfterHeader = 33;
+    const std::string body = std::string("tEXt") + "Comment" + '\0' + "written by the test";
+    std::string chunk(4, '\0');
+    PutBigEndian(chunk, 0, static_cast<std::uint32_t>(body.size() - 4));
+    chunk += body;
+    chunk.append(4, '\0');
+    PutBigEndian(chunk, chunk.size() - 4,
+                 Crc32(reinterpret_cast<const std::uint8_t*>(body.data()), body.size()));
+    png.insert(kAfterHeader, chunk);
+}
+
 using Decoded = std::optional<KPixels>;
 
 // Decodes on a thread of its own; nullopt-of-nullopt means it had not returned within the
@@ -88,6 +104,8 @@ protected:
         XLogManager::Instance();
         ASSERT_TRUE(graphic_test::WritePng(whole_.string(), picture_));
         bytes_ = testfiles::Read(whole_);
+        InsertTextChunk(bytes_);
+        ASSERT_TRUE(testfiles::Write(whole_, bytes_));
         ASSERT_GT(bytes_.size(), 1000u) << "the picture should span many compressed bytes";
     }
     void TearDown() override { XLogManager::Shutdown(); }
