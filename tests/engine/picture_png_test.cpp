@@ -23,7 +23,8 @@ namespace {
 
 using graphic_test::TestPicture;
 
-// A picture whose compressed rows span many bytes: no two neighbouring pixels alike.
+// A picture whose compressed rows span many bytes: no two neighbouring pixels alike, alpha
+// included, so that translucent pixels must come back as they were written.
 TestPicture NoisyPicture()
 {
     TestPicture picture = graphic_test::SolidPicture(48, 40, 0);
@@ -31,7 +32,7 @@ TestPicture NoisyPicture()
     for (int y = 0; y < picture.height; ++y) {
         for (int x = 0; x < picture.width; ++x) {
             state = state * 214013u + 2531011u;
-            picture.Set(x, y, (state & 0xFFFFFF00u) | 0xFFu);
+            picture.Set(x, y, state);
         }
     }
     return picture;
