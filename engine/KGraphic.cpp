@@ -1,6 +1,7 @@
 #include "KGraphic.h"
 
 #include "KDisplay.h"
+#include "KPngDecoder.h"
 #include "KSystem.h"
 #include "XLogManager.h"
 #include "XPaths.h"
@@ -13,6 +14,7 @@
 #include <array>
 #include <cstring>
 #include <filesystem>
+#include <fstream>
 #include <memory>
 #include <utility>
 
@@ -199,8 +201,46 @@ std::string KGraphic::DecoderTypeForName(std::string_view fileName)
     return type;
 }
 
+namespace {
+
+// Files larger than this are not pictures the game could use.
+constexpr std::uintmax_t kMaxPictureFileBytes = 256u * 1024 * 1024;
+
+// PNG goes through libpng directly so that a cut file ends in an error rather than a decode of
+// whatever the read left in the buffer.
+std::optional<KPixels> DecodePngFile(const std::string& path)
+{
+    std::error_code error;
+    const std::uintmax_t size = std::filesystem::file_size(path, error);
+    std::ifstream in(path, std::ios::binary);
+    if (error || !in) {
+        XLogManager::Instance()->Log(1, "KGraphic::LoadFromFile: cannot open " + path);
+        return std::nullopt;
+    }
+    if (size > kMaxPictureFileBytes) {
+        XLogManager::Instance()->Log(1, "KGraphic::LoadFromFile: cannot decode " + path +
+                                            ": file too large");
+        return std::nullopt;
+    }
+    std::vector<std::uint8_t> bytes(static_cast<std::size_t>(size));
+    in.read(reinterpret_cast<char*>(bytes.data()), static_cast<std::streamsize>(bytes.size()));
+    bytes.resize(static_cast<std::size_t>(in.gcount()));
+    std::string reason;
+    std::optional<KPixels> pixels = KPngDecoder::Decode(bytes, reason);
+    if (!pixels) {
+        XLogManager::Instance()->Log(1, "KGraphic::LoadFromFile: cannot decode " + path + ": " +
+                                            reason);
+    }
+    return pixels;
+}
+
+} // namespace
+
 std::optional<KPixels> KGraphic::DecodePicture(const std::string& path, const std::string& type)
 {
+    if (type == "PNG") {
+        return DecodePngFile(path);
+    }
     SDL_RWops* file = SDL_RWFromFile(path.c_str(), "rb");
     if (file == nullptr) {
         XLogManager::Instance()->Log(1, "KGraphic::LoadFromFile: cannot open " + path);

@@ -110,7 +110,8 @@ public:
     // SDL_image type for the name ("TGA", "JPG", "BMP", "PNG", "PCX", "TIF"); empty when the
     // name holds none of the six extensions. A later extension in that list wins.
     static std::string DecoderTypeForName(std::string_view fileName);
-    // Decodes a picture file into RGBA; nothing (and a log line) when that fails.
+    // Decodes a picture file into RGBA (PNG through libpng, the other types through SDL_image);
+    // nothing (and a log line) when that fails.
     static std::optional<KPixels> DecodePicture(const std::string& path, const std::string& type);
     // The zeroed texture buffer with the picture at its top-left; key-coloured pixels get
     // alpha 0 whatever their own alpha.

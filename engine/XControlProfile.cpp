@@ -146,6 +146,11 @@ std::filesystem::path XControlProfile::ReadPath() const
     if (!user.empty() && std::filesystem::is_regular_file(user, error)) {
         return user;
     }
+    return ShippedPath();
+}
+
+std::filesystem::path XControlProfile::ShippedPath() const
+{
     const std::filesystem::path shipped(ToNativePath(path_));
     return shipped.is_absolute() ? shipped : DataRoot() / shipped;
 }
@@ -198,11 +203,10 @@ bool XControlProfile::Activate()
     }
     input_->ResetBindings();
     XLogManager::Instance()->Log(1, "Activating Control Profile: " + path_);
-    const std::filesystem::path path = ReadPath();
 
     bool complete = true;
     XXMLNode document;
-    if (document.Load(path.string()) && document.name == "input") {
+    if (LoadControls(document)) {
         const XXMLNode* profile = nullptr;
         for (const auto& child : document.Children()) {
             if (child->name == "profile" && child->HasAttribute("name") &&
@@ -226,7 +230,27 @@ bool XControlProfile::Activate()
 bool XControlProfile::LoadDocument()
 {
     document_.Clear();
-    return document_.Load(ReadPath().string());
+    return LoadControls(document_);
+}
+
+bool XControlProfile::LoadControls(XXMLNode& document) const
+{
+    const std::filesystem::path user = UserPath();
+    std::error_code ignored;
+    if (!user.empty() && std::filesystem::is_regular_file(user, ignored)) {
+        if (document.Load(user.string()) && document.name == "input") {
+            return true;
+        }
+        document.Clear();
+        std::string error;
+        const std::filesystem::path aside = KeepFileAside(user, error);
+        XLogManager::Instance()->Log(1, "XControlProfile - the player's controls file " +
+                                            user.string() + " does not load; " +
+                                            (aside.empty() ? "could not keep it aside: " + error
+                                                           : "kept it as " + aside.string()) +
+                                            "; using " + ShippedPath().string());
+    }
+    return document.Load(ShippedPath().string()) && document.name == "input";
 }
 
 bool XControlProfile::SaveDocument()

@@ -27,10 +27,12 @@ public:
     // Empties every action, then binds this profile's controls from the controls file. A device
     // or control element missing an attribute is skipped, the error's text logged, and the rest
     // still binds. True when nothing was skipped and every device made so far was acquired.
+    // A player copy that does not load (no document, or a root other than "input") is kept
+    // aside as a numbered ".bad" file and the shipped file is read instead, with a log line.
     bool Activate();
 
-    // Empties the editing document and loads the controls file into it; false when it cannot be
-    // read or parsed.
+    // Empties the editing document and loads the controls file into it (as Activate reads it);
+    // false when it cannot be read or parsed.
     bool LoadDocument();
     // Writes the editing document to the player data folder copy (temporary file, then rename)
     // and empties it. False, with the document kept, when the write fails or nothing is loaded.
@@ -72,6 +74,12 @@ private:
         int id;
         std::string name;
     };
+
+    // The shipped file: path_ under the data root, or path_ itself when absolute.
+    std::filesystem::path ShippedPath() const;
+    // Loads the player copy into document, or when that does not load, keeps it aside and
+    // loads the shipped file. False when neither gives an "input" document.
+    bool LoadControls(XXMLNode& document) const;
 
     XXMLNode* FindControl(const std::string& deviceType, const std::string& deviceIndex,
                           const std::string& action);

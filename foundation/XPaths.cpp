@@ -56,6 +56,38 @@ int OpenTemporaryBeside(const fs::path& target, fs::path& temporary)
     return -1;
 }
 
+// The file a write to target lands in: a symbolic link is followed to the file it names (a
+// relative link from the link's folder), so that the link stays a link. Empty for a chain of
+// links longer than the kernel itself follows, such as a loop.
+fs::path FinalTarget(const fs::path& target)
+{
+    constexpr int kMaxLinks = 40;
+    fs::path path = target;
+    for (int hop = 0; hop <= kMaxLinks; ++hop) {
+        std::error_code ec;
+        if (!fs::is_symlink(fs::symlink_status(path, ec))) {
+            return path;
+        }
+        const fs::path link = fs::read_symlink(path, ec);
+        if (ec) {
+            return {};
+        }
+        path = link.is_absolute() ? link : path.parent_path() / link;
+    }
+    return {};
+}
+
+// Gives the temporary file the permission bits of the file it replaces, so that a private
+// file stays private; a new file keeps the bits it was made with.
+bool KeepMode(const fs::path& target, const fs::path& temporary)
+{
+    struct stat old {};
+    if (::stat(target.c_str(), &old) != 0) {
+        return true;
+    }
+    return ::chmod(temporary.c_str(), old.st_mode & 07777) == 0;
+}
+
 void SyncFolder(const fs::path& folder)
 {
     const int fd =
@@ -115,13 +147,16 @@ fs::path PlayerDataFolder()
 
 bool WriteFileReplacing(const fs::path& target, std::string_view bytes)
 {
-    const fs::path native = ToNativePath(target.string());
+    const fs::path native = FinalTarget(ToNativePath(target.string()));
+    if (native.empty()) {
+        return false;
+    }
     fs::path temporary;
     const int fd = OpenTemporaryBeside(native, temporary);
     if (fd < 0) {
         return false;
     }
-    const bool written = WriteAll(fd, bytes) && ::fsync(fd) == 0;
+    const bool written = KeepMode(native, temporary) && WriteAll(fd, bytes) && ::fsync(fd) == 0;
     const bool closed = ::close(fd) == 0;
     if (!written || !closed || ::rename(temporary.c_str(), native.c_str()) != 0) {
         ::unlink(temporary.c_str());
@@ -134,14 +169,17 @@ bool WriteFileReplacing(const fs::path& target, std::string_view bytes)
 bool WriteFileThroughTemporary(const fs::path& target,
                                const std::function<bool(const std::string& temporary)>& write)
 {
-    const fs::path native = ToNativePath(target.string());
+    const fs::path native = FinalTarget(ToNativePath(target.string()));
+    if (native.empty()) {
+        return false;
+    }
     fs::path temporary;
     const int created = OpenTemporaryBeside(native, temporary);
     if (created < 0) {
         return false;
     }
     ::close(created);
-    bool written = write(temporary.string());
+    bool written = write(temporary.string()) && KeepMode(native, temporary);
     if (written) {
         const int fd = ::open(temporary.c_str(), O_WRONLY | O_CLOEXEC);
         written = fd >= 0 && ::fsync(fd) == 0;
@@ -155,6 +193,37 @@ bool WriteFileThroughTemporary(const fs::path& target,
     }
     SyncFolder(native.parent_path());
     return true;
+}
+
+fs::path KeepFileAside(const fs::path& path, std::string& error)
+{
+    constexpr int kMaxKeptAside = 1000;
+    for (int number = 0; number < kMaxKeptAside; ++number) {
+        fs::path aside = path;
+        aside += number == 0 ? ".bad" : ".bad" + std::to_string(number);
+        std::error_code ec;
+        if (fs::symlink_status(aside, ec).type() != fs::file_type::not_found) {
+            continue;
+        }
+        // A hard link fails rather than replace a file made in the meantime; where the file
+        // system has none, the name was free a moment ago and a rename does.
+        fs::create_hard_link(path, aside, ec);
+        if (!ec) {
+            fs::remove(path, ec);
+        } else if (ec == std::errc::file_exists) {
+            continue;
+        } else {
+            ec.clear();
+            fs::rename(path, aside, ec);
+        }
+        if (ec) {
+            error = ec.message();
+            return {};
+        }
+        return aside;
+    }
+    error = "no free name beside it";
+    return {};
 }
 
 std::string GetExeFileName()

@@ -22,13 +22,20 @@ std::filesystem::path DataRootFrom(const std::filesystem::path& programFolder);
 std::filesystem::path PlayerDataFolder();
 
 // Writes bytes to a temporary file beside target, flushes it to disk and renames it over
-// target. On any failure the temporary file is removed, target is left as it was, and false
-// is returned.
+// target. A symbolic link is written through to the file it names, and a file that exists
+// keeps its permission bits. On any failure the temporary file is removed, target is left as
+// it was, and false is returned.
 bool WriteFileReplacing(const std::filesystem::path& target, std::string_view bytes);
 // The same for a library that writes by file name: `write` fills the temporary file named to
 // it and returns whether it succeeded; the file is then flushed and renamed over target.
 bool WriteFileThroughTemporary(const std::filesystem::path& target,
                                const std::function<bool(const std::string& temporary)>& write);
+
+// Moves a user file that does not read out of the way, to the first free one of path + ".bad",
+// ".bad1", ".bad2", ... so that an earlier kept-aside file, maybe the only copy of older data,
+// is never replaced. Returns the new name; empty with the reason in error when no name was free
+// or the move failed (the file then stays where it was).
+std::filesystem::path KeepFileAside(const std::filesystem::path& path, std::string& error);
 
 // The program file's name from /proc/self/exe; "" when it cannot be read.
 std::string GetExeFileName();

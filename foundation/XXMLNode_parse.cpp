@@ -273,7 +273,10 @@ private:
         return quoteAt_;
     }
 
-    // Every "</name>" of the document by name, in document order.
+    // Every "</name>" of the document by name, in document order. A key holding '<' is left
+    // out: such keys overlap ("</b</b</b>" gives one per "</", all ending at the same '>'), so
+    // indexing them would hash a quadratic amount of text; an element whose name holds '<'
+    // therefore counts as unclosed. The keys kept are disjoint, so hashing them is linear.
     void IndexClosingTags()
     {
         Size greater = 0;
@@ -284,7 +287,10 @@ private:
             if (greater == npos) {
                 break;
             }
-            closingTags_[doc_.substr(at + 2, greater - at - 2)].offsets.push_back(at);
+            const std::string_view name = doc_.substr(at + 2, greater - at - 2);
+            if (name.find('<') == npos) {
+                closingTags_[name].offsets.push_back(at);
+            }
         }
     }
 

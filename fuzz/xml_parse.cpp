@@ -1,9 +1,12 @@
 // Feeds arbitrary bytes to XXMLNode::Parse. A document that reads must also survive the
 // lookups, the conversions and writing; a malformed one must end in XMLError and nothing else.
+// A short input is also read repeated to a few hundred KB, so that a shape whose cost grows
+// faster than the text shows up as a time-out (see the options file beside this one).
 #include "XXMLNode.h"
 
 #include <cstddef>
 #include <cstdint>
+#include <string>
 #include <string_view>
 
 namespace {
@@ -18,12 +21,12 @@ void Walk(const XXMLNode& node)
     }
 }
 
-} // namespace
+constexpr std::size_t kLongestRepeated = 64;
+constexpr std::size_t kRepeatedBytes = 300 * 1024;
 
-extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size)
+// Parses a document; true when it read.
+bool ParseChecked(std::string_view document, XXMLNode& root)
 {
-    const std::string_view document(reinterpret_cast<const char*>(data), size);
-    XXMLNode root;
     try {
         root.Parse(document);
     } catch (const XMLError& error) {
@@ -31,6 +34,27 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
             error.GetCode() != XMLError::kNestedTooDeep) {
             __builtin_trap();
         }
+        return false;
+    }
+    return true;
+}
+
+} // namespace
+
+extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size)
+{
+    const std::string_view document(reinterpret_cast<const char*>(data), size);
+    if (size > 0 && size <= kLongestRepeated) {
+        std::string repeated = "<a>";
+        while (repeated.size() < kRepeatedBytes) {
+            repeated += document;
+        }
+        repeated += "</a>";
+        XXMLNode large;
+        ParseChecked(repeated, large);
+    }
+    XXMLNode root;
+    if (!ParseChecked(document, root)) {
         return 0;
     }
     Walk(root);

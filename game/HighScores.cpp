@@ -9,6 +9,7 @@
 #include <array>
 #include <filesystem>
 #include <limits>
+#include <string>
 #include <system_error>
 
 namespace fs = std::filesystem;
@@ -46,22 +47,14 @@ void ReadTable(const XXMLNode& element, std::vector<ScoreRecord>& table)
     }
 }
 
-void SortByScore(std::vector<ScoreRecord>& table)
-{
-    std::stable_sort(table.begin(), table.end(),
-                     [](const ScoreRecord& a, const ScoreRecord& b) { return a.score > b.score; });
-}
-
-// The unreadable file goes to file + ".bad" so that the next save cannot destroy it.
+// The unreadable file is moved to a name of its own so that the next save cannot destroy it.
 void KeepAside(const fs::path& path)
 {
-    fs::path aside = path;
-    aside += ".bad";
-    std::error_code error;
-    fs::rename(path, aside, error);
-    if (error) {
-        Log("HighScores::Load - could not keep the unreadable file as " + aside.string() + ": " +
-            error.message());
+    std::string error;
+    const fs::path aside = KeepFileAside(path, error);
+    if (aside.empty()) {
+        Log("HighScores::Load - could not keep the unreadable file " + path.string() +
+            " aside: " + error);
     } else {
         Log("HighScores::Load - kept the unreadable file as " + aside.string());
     }
@@ -103,8 +96,6 @@ bool HighScores::Load(const std::string& fileName)
         RaiseNextIdPastStoredIds();
         AddDefaults();
     }
-    SortByScore(onePlayer_);
-    SortByScore(twoPlayer_);
     return true;
 }
 

@@ -21,9 +21,11 @@ public:
     // Empty tables, next id 0, then Load(kFileName).
     HighScores();
 
-    // Appends the tables of the player data folder's file and sorts them. A missing file
-    // gives the default tables; a file that does not parse or lacks an element is renamed
-    // to file + ".bad" and the defaults are appended behind what was read. Always true.
+    // Appends the tables of the player data folder's file in the file's order (nothing is
+    // sorted or cut). A missing file gives the default tables; a file that does not parse or
+    // lacks an element is moved to the first free one of file + ".bad", ".bad1", ".bad2", ...
+    // (never over an earlier one) and the defaults are appended behind what was read.
+    // Always true.
     bool Load(const std::string& fileName);
     // Writes the first kSavedEntries of each table through a temporary file; false when the
     // file could not be written (the old one is then left as it was).

@@ -236,4 +236,46 @@ TEST(ProfileActivate, PlayerCopyWinsOverTheShippedFile)
     EXPECT_TRUE(rig.input.GetAction(4)->GetBindings().empty()) << "the shipped file was not read";
 }
 
+// Damaged player copies, one after another: each is kept aside under a name of its own (never
+// over the one before) and the shipped file binds the controls, with a log line saying so.
+TEST(ProfileActivate, DamagedPlayerCopyIsKeptAsideAndTheShippedFileBinds)
+{
+    XLogManager::Shutdown();
+    const std::string shipped = WriteShipped(kTwoJoysticks);
+    const std::filesystem::path user = PlayerDataFolder() / "controls.xml";
+    const struct {
+        const char* label;
+        const char* copy;
+        const char* keptAs;
+        bool activate; // else the options screen's LoadDocument
+    } cases[] = {
+        {"cut short", "<input><profile name=\"p\"><device type=\"k\">", "controls.xml.bad", true},
+        {"other root", "<controls><profile name=\"p\" /></controls>", "controls.xml.bad1", true},
+        {"not XML", "garbage", "controls.xml.bad2", false},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.label);
+        ASSERT_TRUE(testfiles::Write(user, c.copy));
+        ProfileOnMachine rig(1, shipped);
+        if (c.activate) {
+            rig.profile.Activate();
+            EXPECT_TRUE(HasBindingOn(rig.input, 0, kInputTypeKeyboard, 0, 0xC8))
+                << "the shipped file bound the controls";
+        } else {
+            ASSERT_TRUE(rig.profile.LoadDocument());
+            EXPECT_EQ(rig.profile.GetDocument().name, "input");
+        }
+        EXPECT_FALSE(std::filesystem::exists(user));
+        const std::filesystem::path kept = PlayerDataFolder() / c.keptAs;
+        EXPECT_EQ(testfiles::Read(kept), c.copy);
+        EXPECT_NE(LogText().find("the player's controls file " + user.string() +
+                                 " does not load; kept it as " + kept.string() + "; using " +
+                                 shipped),
+                  std::string::npos)
+            << LogText();
+    }
+    EXPECT_EQ(testfiles::Read(PlayerDataFolder() / "controls.xml.bad"), cases[0].copy);
+    XLogManager::Shutdown();
+}
+
 } // namespace

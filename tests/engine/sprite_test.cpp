@@ -86,11 +86,21 @@ TEST_F(SpriteSheet, DrawsRecordWhereTheyWent)
     EXPECT_EQ(p1, (XPoint{-16, -30})) << "the caller's points move by the hot spot";
     EXPECT_EQ(p4, (XPoint{16, 2}));
 
-    const XPictureRegion before = sprite.GetLastScreenRect();
+    // A refused frame draws nothing: at a position no earlier draw had, neither rectangle moves.
+    const XPictureRegion screenBefore = sprite.GetLastScreenRect();
+    const XPictureRegion sourceBefore = sprite.GetLastSourceRect();
+    const auto same = [](const XPictureRegion& a, const XPictureRegion& b) {
+        return a.x1 == b.x1 && a.y1 == b.y1 && a.x2 == b.x2 && a.y2 == b.y2;
+    };
     for (const int frame : {-1, 8, 1000}) {
-        sprite.DrawFrame({0, 0}, frame);
-        EXPECT_EQ(sprite.GetLastScreenRect().x1, before.x1) << "frame " << frame << " refused";
+        sprite.DrawFrame({500, 400}, frame);
+        sprite.DrawFramePart({500, 400}, frame, XRect{0, 0, 4, 4});
+        sprite.DrawFrameStriped({500, 400}, frame, 2, 6);
+        EXPECT_TRUE(same(sprite.GetLastScreenRect(), screenBefore)) << "frame " << frame;
+        EXPECT_TRUE(same(sprite.GetLastSourceRect(), sourceBefore)) << "frame " << frame;
     }
+    sprite.DrawFrame({500, 400}, 7);
+    EXPECT_EQ(sprite.GetLastScreenRect().x1, 484) << "the last frame is still drawn";
 }
 
 TEST_F(SpriteSheet, OneFrameOfSizeZeroTakesThePictureSizeOnlyFromArguments)

@@ -8,10 +8,14 @@
 
 #include <gtest/gtest.h>
 
+#include <fcntl.h>
 #include <filesystem>
+#include <grp.h>
 #include <optional>
 #include <sstream>
 #include <string>
+#include <sys/wait.h>
+#include <unistd.h>
 #include <vector>
 
 namespace fs = std::filesystem;
@@ -270,16 +274,42 @@ TEST_F(IniSafety, LineBreaksAreRefused)
     EXPECT_EQ(testfiles::Read(path), before);
 }
 
-TEST_F(IniSafety, FileThatCannotBeOpenedIsNeverReplaced)
+// Runs SetString in a child process that cannot open the file: as root the child first becomes
+// "nobody", since root opens a file whatever its permission bits. The folder is writable by
+// everyone, so nothing but the "create only when missing" rule keeps the file in place.
+TEST(IniUnreadable, FileThatExistsButCannotBeOpenedIsNeverReplaced)
 {
-    // A folder in the file's place opens for reading and writing with an error other than
-    // "no such file", which must not lead to creating the file afresh.
-    const fs::path path = folder / "taken.cfg";
-    fs::create_directory(path);
-    fs::create_directory(path / "inside");
-    XIniFile ini(path.string());
-    EXPECT_FALSE(ini.SetString("", "s", "k", "1"));
-    EXPECT_TRUE(fs::is_directory(path / "inside"));
+    char pattern[] = "/tmp/quellbay-ini-XXXXXX";
+    ASSERT_NE(mkdtemp(pattern), nullptr);
+    const fs::path folder = pattern;
+    fs::permissions(folder, fs::perms::all);
+    const fs::path path = folder / "settings.cfg";
+    const std::string before = "[video]\r\nfullscreen=1\r\nname=Mara\r\n";
+    ASSERT_TRUE(testfiles::Write(path, before));
+    fs::permissions(path, fs::perms::none);
+
+    const pid_t child = fork();
+    ASSERT_GE(child, 0);
+    if (child == 0) {
+        constexpr uid_t kNobody = 65534;
+        if (geteuid() == 0 &&
+            (setgroups(0, nullptr) != 0 || setgid(kNobody) != 0 || setuid(kNobody) != 0)) {
+            _exit(3);
+        }
+        if (::open(path.c_str(), O_RDONLY) >= 0) {
+            _exit(4); // the case needs a file this process cannot open
+        }
+        _exit(XIniFile(path.string()).SetString("", "video", "fullscreen", "0") ? 1 : 0);
+    }
+    int status = 0;
+    ASSERT_EQ(waitpid(child, &status, 0), child);
+    fs::permissions(path, fs::perms::owner_read | fs::perms::owner_write);
+    const std::string after = testfiles::Read(path);
+    fs::remove_all(folder);
+    ASSERT_TRUE(WIFEXITED(status));
+    EXPECT_EQ(WEXITSTATUS(status), 0) << "1: the write reported success; 3, 4: no unprivileged "
+                                         "process to run the case in";
+    EXPECT_EQ(after, before);
 }
 
 TEST_F(IniSafety, WriteFailureReported)

@@ -6,6 +6,7 @@
 
 #include <csignal>
 #include <filesystem>
+#include <ostream>
 #include <string>
 #include <sys/resource.h>
 
@@ -164,3 +165,82 @@ TEST_F(ReplacingWrite, WriterByNameFillsTheTemporaryAndOnlySuccessReplaces)
     EXPECT_EQ(testfiles::Read(target), "new picture");
     EXPECT_EQ(EntriesInFolder(), 1);
 }
+
+namespace {
+
+// A user file reached through a link (or not) with private permission bits, replaced by either
+// writer: the link must stay a link, the file it names gets the bytes and keeps its bits.
+struct KeptFileCase {
+    const char* label;
+    const char* link;  // "" = the file itself is written; else the link's text (relative or not)
+    fs::perms mode;    // of the file before the write
+    bool writerByName; // WriteFileThroughTemporary instead of WriteFileReplacing
+};
+
+void PrintTo(const KeptFileCase& c, std::ostream* out)
+{
+    *out << c.label;
+}
+
+class KeptFile : public testing::TestWithParam<KeptFileCase> {};
+
+TEST_P(KeptFile, LinkStaysALinkAndTheFileKeepsItsMode)
+{
+    const KeptFileCase& c = GetParam();
+    const fs::path folder = testfiles::Scratch() / "kept";
+    const fs::path real = folder / "real" / "settings.ini";
+    fs::create_directories(real.parent_path());
+    ASSERT_TRUE(testfiles::Write(real, "old"));
+    fs::permissions(real, c.mode);
+    fs::path written = real;
+    if (c.link[0] != '\0') {
+        written = folder / "settings.ini";
+        fs::create_symlink(std::string(c.link) == "absolute" ? real : fs::path(c.link), written);
+    }
+    const bool ok = c.writerByName
+                        ? WriteFileThroughTemporary(written,
+                                                    [](const std::string& temporary) {
+                                                        return testfiles::Write(temporary, "new");
+                                                    })
+                        : WriteFileReplacing(written, "new");
+    ASSERT_TRUE(ok);
+    EXPECT_EQ(testfiles::Read(real), "new");
+    EXPECT_EQ(fs::status(real).permissions(), c.mode);
+    if (c.link[0] != '\0') {
+        EXPECT_TRUE(fs::is_symlink(fs::symlink_status(written)));
+    }
+    int entries = 0;
+    for ([[maybe_unused]] const auto& entry : fs::directory_iterator(real.parent_path())) {
+        ++entries;
+    }
+    EXPECT_EQ(entries, 1) << "no temporary left beside the file";
+}
+
+const KeptFileCase kKeptFileCases[] = {
+    {"PrivateFile", "", fs::perms::owner_read | fs::perms::owner_write, false},
+    {"GroupReadableFile", "",
+     fs::perms::owner_read | fs::perms::owner_write | fs::perms::group_read, false},
+    {"RelativeLink", "real/settings.ini", fs::perms::owner_read | fs::perms::owner_write, false},
+    {"AbsoluteLink", "absolute", fs::perms::owner_read | fs::perms::owner_write, false},
+    {"PrivateFileWrittenByName", "", fs::perms::owner_read | fs::perms::owner_write, true},
+    {"RelativeLinkWrittenByName", "real/settings.ini",
+     fs::perms::owner_read | fs::perms::owner_write, true},
+};
+
+INSTANTIATE_TEST_SUITE_P(Cases, KeptFile, testing::ValuesIn(kKeptFileCases),
+                         [](const testing::TestParamInfo<KeptFileCase>& info) {
+                             return std::string(info.param.label);
+                         });
+
+TEST(KeptFileLoop, ALinkLoopIsRefusedAndLeavesTheLinks)
+{
+    const fs::path folder = testfiles::Scratch() / "loop";
+    fs::create_directories(folder);
+    fs::create_symlink("b", folder / "a");
+    fs::create_symlink("a", folder / "b");
+    EXPECT_FALSE(WriteFileReplacing(folder / "a", "new"));
+    EXPECT_TRUE(fs::is_symlink(fs::symlink_status(folder / "a")));
+    EXPECT_TRUE(fs::is_symlink(fs::symlink_status(folder / "b")));
+}
+
+} // namespace

@@ -1,10 +1,14 @@
 #include "XString.h"
 
+#include "test_files.h"
+
 #include <gtest/gtest.h>
 
 #include <cfloat>
 #include <climits>
 #include <clocale>
+#include <cstdlib>
+#include <filesystem>
 #include <string>
 
 namespace {
@@ -33,12 +37,45 @@ TEST(StringToInt, ReadsLikeAtoiAndClampsOverflow)
     }
 }
 
-TEST(StringToFloat, ReadsDecimalNumbersOnlyWhateverTheLocale)
+// A German locale built for this test into a folder of its own (LOCPATH), made the numeric
+// locale for the test's scope: its decimal separator is a comma.
+class DecimalCommaLocale : public testing::Test {
+protected:
+    void SetUp() override
+    {
+        const char* previous = std::setlocale(LC_NUMERIC, nullptr);
+        saved_ = previous ? previous : "C";
+        const char* oldPath = std::getenv("LOCPATH");
+        hadLocPath_ = oldPath != nullptr;
+        oldLocPath_ = hadLocPath_ ? oldPath : "";
+        const std::filesystem::path folder = testfiles::Scratch() / "locales";
+        std::filesystem::create_directories(folder);
+        const std::string build = "localedef -i de_DE -f UTF-8 '" +
+                                  (folder / "de_DE.UTF-8").string() + "' >/dev/null 2>&1";
+        ASSERT_EQ(std::system(build.c_str()), 0) << build;
+        setenv("LOCPATH", folder.c_str(), 1);
+        ASSERT_NE(std::setlocale(LC_NUMERIC, "de_DE.UTF-8"), nullptr);
+        ASSERT_STREQ(std::localeconv()->decimal_point, ",");
+    }
+    void TearDown() override
+    {
+        std::setlocale(LC_NUMERIC, saved_.c_str());
+        if (hadLocPath_) {
+            setenv("LOCPATH", oldLocPath_.c_str(), 1);
+        } else {
+            unsetenv("LOCPATH");
+        }
+    }
+
+private:
+    std::string saved_;
+    bool hadLocPath_ = false;
+    std::string oldLocPath_;
+};
+
+TEST_F(DecimalCommaLocale, StringToFloatReadsDecimalPointsOnly)
 {
     // A locale with a decimal comma must not change how data files read.
-    const char* previous = std::setlocale(LC_NUMERIC, nullptr);
-    const std::string saved = previous ? previous : "C";
-    std::setlocale(LC_NUMERIC, "de_DE.UTF-8");
     const struct {
         const char* text;
         double value;
@@ -46,12 +83,11 @@ TEST(StringToFloat, ReadsDecimalNumbersOnlyWhateverTheLocale)
         {"1.5", 1.5},         {"  -0.25x", -0.25}, {".5", 0.5},   {"3e2", 300.0},
         {"2E-1", 0.2},        {"7e", 7.0},         {"abc", 0.0},  {"", 0.0},
         {"inf", 0.0},         {"nan", 0.0},        {"0x10", 0.0}, {"1e999", DBL_MAX},
-        {"-1e999", -DBL_MAX}, {"+2", 2.0},
+        {"-1e999", -DBL_MAX}, {"+2", 2.0},         {"1,5", 1.0},
     };
     for (const auto& c : cases) {
         EXPECT_EQ(StringToFloat(c.text), c.value) << '"' << c.text << '"';
     }
-    std::setlocale(LC_NUMERIC, saved.c_str());
 }
 
 TEST(HexStringToInt, ReadsHexAndSaturatesBeyondThirtyTwoBits)

@@ -94,6 +94,8 @@ const ParseCase kParseCases[] = {
     {"GreaterWithoutLessIsText", "<a>1 > 0</a>", "a'1 > 0'"},
     {"UnendedTagSwallowsText", "<a>x > y < z</a>", "a"},
     {"LineBreaksInsideTextKept", "<a>\r\n\tline\r\n</a>", "a'\r\n\tline\r\n'"},
+    {"UnfinishedClosingTagsAreText", "<a></b</b</b c</a>", "a'</b</b</b c'"},
+    {"NameHoldingLessThanIsNeverClosed", "<r><a<b c>x</a<b><d/></r>", "r(d)"},
     {"EmbeddedNulIsOrdinary", std::string("<a>x\0y</a>", 10), std::string("a'x\0y'", 6)},
 };
 

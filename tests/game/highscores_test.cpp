@@ -164,7 +164,7 @@ TEST(HighScores, OnlyFirstHundredEntriesAreSaved)
     EXPECT_EQ(loaded.GetNextId(), 170u);
 }
 
-TEST(HighScores, LoadSortsTablesAndRaisesNextId)
+TEST(HighScores, LoadKeepsTheFileOrderAndRaisesNextId)
 {
     testfiles::Write(PlayerDataFolder() / "scores.xml",
                      "<scores nextid=\"3\">"
@@ -173,7 +173,7 @@ TEST(HighScores, LoadSortsTablesAndRaisesNextId)
                      "<score id=\"2\" name=\"tie\" zone=\"\">10</score></1p>"
                      "<2p/></scores>");
     const HighScores scores;
-    EXPECT_EQ(Describe(scores.GetTable(ScoreTable::OnePlayer)), "90:26 10:1 10:2");
+    EXPECT_EQ(Describe(scores.GetTable(ScoreTable::OnePlayer)), "10:1 90:26 10:2");
     EXPECT_EQ(scores.GetNextId(), 27u);
 }
 
@@ -222,6 +222,25 @@ TEST_F(DamagedScores, UnparsableFileIsKeptAside)
     ASSERT_TRUE(scores.Save("scores.xml"));
     EXPECT_EQ(testfiles::Read(aside), damaged) << "the next save leaves the damaged file alone";
     EXPECT_NE(LogText().find("scores.xml.bad"), std::string::npos);
+}
+
+TEST_F(DamagedScores, EachDamagedFileIsKeptUnderANameOfItsOwn)
+{
+    const std::vector<std::string> damaged = {"<scores nextid=\"1\"><1p>first",
+                                              "<scores nextid=\"2\"><1p>second",
+                                              "<scores nextid=\"3\"><1p>third"};
+    for (const std::string& text : damaged) {
+        testfiles::Write(file, text);
+        HighScores scores;
+        ASSERT_TRUE(scores.Save("scores.xml"));
+    }
+    EXPECT_EQ(testfiles::Read(aside), damaged[0]);
+    EXPECT_EQ(testfiles::Read(PlayerDataFolder() / "scores.xml.bad1"), damaged[1]);
+    EXPECT_EQ(testfiles::Read(PlayerDataFolder() / "scores.xml.bad2"), damaged[2]);
+    EXPECT_NE(LogText().find("kept the unreadable file as " +
+                             (PlayerDataFolder() / "scores.xml.bad2").string()),
+              std::string::npos)
+        << LogText();
 }
 
 TEST_F(DamagedScores, MissingAttributeKeepsEntriesReadAndFileAside)
