@@ -41,6 +41,9 @@ void HighScoreTable::Load()
     const auto path = platform::FindDataFile(kFileName);
     const auto bytes = path ? platform::ReadWholeFile(*path, kMaxFileBytes) : std::nullopt;
     if (!bytes) {
+        if (path)
+            std::fprintf(stderr, "%s is not a top-player file; the lists start empty\n",
+                         path->c_str());
         lists_ = {};
         return;
     }

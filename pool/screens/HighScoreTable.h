@@ -36,8 +36,8 @@ public:
 
     using List = std::array<HighScoreEntry, kEntries>;
 
-    // Reads "game.dat" (user folder first, then the data root). Missing or unreadable: every
-    // entry gets an empty name and score 0. A short file fills the lists as far as it reaches
+    // Reads "game.dat" (user folder first, then the data root). Missing, unreadable or larger
+    // than kMaxFileBytes: every entry gets an empty name and score 0. A short file fills the lists as far as it reaches
     // and the rest keeps its earlier bytes.
     void Load();
     // Writes both lists to "game.dat" in the user folder through a temporary file. On failure

@@ -121,11 +121,19 @@ TEST(HighScoreFile, RoundTripKeepsLineFeedAndCarriageReturnBytesAndReservedBytes
     EXPECT_EQ(FileBytes(), stored); // byte for byte
 }
 
-TEST(HighScoreFile, MissingFileEmptiesEveryEntryAndShortFileKeepsTheRest)
+TEST(HighScoreFile, MissingOrOversizedFileEmptiesTheListsAndShortFileKeepsTheRest)
 {
     HighScoreTable table = TableWith(1, {500, 400});
     table.Load();
     EXPECT_EQ(table.Encode(), (std::array<std::uint8_t, HighScoreTable::kTableBytes>{}));
+
+    // Larger than any translated table: not trusted as one.
+    table = TableWith(1, {500, 400});
+    WriteGameFile(Bytes(HighScoreTable::kMaxFileBytes + 1, 'a'));
+    testing::internal::CaptureStderr();
+    table.Load();
+    EXPECT_NE(testing::internal::GetCapturedStderr().find("game.dat"), std::string::npos);
+    EXPECT_EQ(Scores(table, 1), std::vector<int>(15, 0));
 
     table = TableWith(1, {500, 400});
     // The whole first list, then the second list's first entry cut inside its score.

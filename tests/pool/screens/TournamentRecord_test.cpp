@@ -187,6 +187,7 @@ TEST(ContestRecord, AfterAGameTheRecordChangesForABetterScoreOrANewerContest)
         std::int32_t contest;
         int score;
         bool replaced;
+        std::optional<int> storedShown = std::nullopt; // a word at 4 that disagrees with 0
     };
     const std::vector<Case> cases = {
         {"no record yet", std::nullopt, 0, 3, 0, true},
@@ -196,13 +197,16 @@ TEST(ContestRecord, AfterAGameTheRecordChangesForABetterScoreOrANewerContest)
         {"newer contest replaces whatever the score", 3, 50, 4, 0, true},
         {"better score of an older contest", 9, 50, 8, 60, true},
         {"negative score below a stored 0", 3, 0, 3, -5, false},
+        {"compared with the word at 0", 3, 50, 3, 60, true, 90},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
         std::filesystem::remove(UserFile("pic.dat"));
         WriteContestFile(c.contest);
-        const ContestRecord stored =
+        ContestRecord stored =
             ContestRecord::Make(c.storedScore, "old", "old", c.storedId.value_or(0));
+        if (c.storedShown)
+            stored.tripledScore = 3 * *c.storedShown + 88;
         if (c.storedId)
             WriteRecordFile(stored);
         EXPECT_EQ(SaveContestScore(c.score, "4 5 |", "AghBA"), c.replaced);
