@@ -1,7 +1,6 @@
-// HighScoreTable: the two Tarvo Pool top-player lists (nine balls, then fifteen) and "game.dat".
-// Each list is 15 entries of 56 bytes (name, 4 reserved bytes kept as read, 32-bit score); the
-// file stores each 0x0A as 0x0D 0x0A. A stored score is saved at once, so a later load cannot
-// replace it with the file's older content.
+// HighScoreTable: the two Tarvo Pool top-player lists and "game.dat", where each 0x0A travels as
+// 0x0D 0x0A and the reserved bytes of every entry are kept as read. A stored score is saved at
+// once, so a later load cannot replace it with the file's older content.
 #pragma once
 
 #include <array>
@@ -37,8 +36,8 @@ public:
     using List = std::array<HighScoreEntry, kEntries>;
 
     // Reads "game.dat" (user folder first, then the data root). Missing, unreadable or larger
-    // than kMaxFileBytes: every entry gets an empty name and score 0. A short file fills the lists as far as it reaches
-    // and the rest keeps its earlier bytes.
+    // than kMaxFileBytes: every entry gets an empty name and score 0. A short file fills the lists
+    // as far as it reaches and the rest keeps its earlier bytes.
     void Load();
     // Writes both lists to "game.dat" in the user folder through a temporary file. On failure
     // the old file stays, a line goes to standard error and the answer is false.

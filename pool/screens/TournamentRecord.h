@@ -1,7 +1,6 @@
-// The player's best tournament result ("pic.dat", 216 bytes) and the current contest
-// ("contest.dat", one 32-bit id). The score is stored three times in different encodings; the
-// record writer reads it back from the first word, the quick-play screen and the submission
-// dialog from the second. A file too short to hold a record counts as no record.
+// The best tournament result ("pic.dat", 216 bytes) and the current contest ("contest.dat"). The
+// score is stored in three words; the record writer reads the first, the quick-play screen and
+// the submission dialog the second. A file too short to hold a record counts as no record.
 #pragma once
 
 #include <array>
