@@ -28,16 +28,25 @@ Corner At(const V3& p, double u, double v)
 }
 
 // A rectangle given by its lower-left corner as seen from the front, its width axis and its
-// height axis; the picture is stretched once over it, or tiled every `tile` world units.
+// height axis; the picture is stretched once over it, or tiled every `tile` world units. Large
+// surfaces are cut into a grid of `columns` x `rows` quads so that lighting computed at the
+// corners and clipping at the near plane both behave.
 void Panel(Builder& b, const V3& origin, const V3& across, const V3& up, int material,
-           double tileU = 0, double tileV = 0, double u0 = 0, double v0 = 0)
+           double tileU = 0, double tileV = 0, int columns = 1, int rows = 1)
 {
     const double w = std::sqrt(Dot(across, across)), h = std::sqrt(Dot(up, up));
     const double us = tileU > 0 ? w / tileU : 1.0, vs = tileV > 0 ? h / tileV : 1.0;
     const V3 facing = Cross(up, across); // left-handed: front faces this way
-    b.mesh.Polygon({At(origin, u0, v0 + vs), At(origin + across, u0 + us, v0 + vs),
-                    At(origin + across + up, u0 + us, v0), At(origin + up, u0, v0)},
-                   facing, material);
+    for (int i = 0; i < columns; ++i) {
+        for (int j = 0; j < rows; ++j) {
+            const double a0 = static_cast<double>(i) / columns, a1 = (i + 1.0) / columns;
+            const double b0 = static_cast<double>(j) / rows, b1 = (j + 1.0) / rows;
+            auto at = [&](double a, double c) {
+                return At(origin + a * across + c * up, a * us, (1.0 - c) * vs);
+            };
+            b.mesh.Polygon({at(a0, b0), at(a1, b0), at(a1, b1), at(a0, b1)}, facing, material);
+        }
+    }
 }
 
 // A box seen from outside, without its bottom.
@@ -61,8 +70,8 @@ void Walls(Builder& b, int wallpaper, int wainscot, int rail, double wainscotTop
         V3 p = corners[i], q = corners[(i + 1) % 4];
         const V3 across = q - p;
         const V3 lowUp{0, wainscotTop - r.floorY, 0}, highUp{0, r.ceilingY - wainscotTop, 0};
-        Panel(b, {p.x, r.floorY, p.z}, across, lowUp, wainscot, 40.0, 0);
-        Panel(b, {p.x, wainscotTop, p.z}, across, highUp, wallpaper, 48.0, 48.0);
+        Panel(b, {p.x, r.floorY, p.z}, across, lowUp, wainscot, 40.0, 0, 8, 1);
+        Panel(b, {p.x, wainscotTop, p.z}, across, highUp, wallpaper, 48.0, 48.0, 8, 2);
         // Chair rail: a strip standing 1.5 out of the wall.
         const V3 inward = Unit(Cross(V3{0, 1, 0}, across));
         const V3 out = 1.5 * inward;
@@ -75,8 +84,8 @@ void FloorAndCeiling(Builder& b, int floor, int ceiling, double tile)
 {
     const Room& r = b.room;
     const double w = r.xMax - r.xMin, d = r.zMax - r.zMin;
-    Panel(b, {r.xMin, r.floorY, r.zMin}, {w, 0, 0}, {0, 0, d}, floor, tile, tile);
-    Panel(b, {r.xMin, r.ceilingY, r.zMax}, {w, 0, 0}, {0, 0, -d}, ceiling, tile, tile);
+    Panel(b, {r.xMin, r.floorY, r.zMin}, {w, 0, 0}, {0, 0, d}, floor, tile, tile, 8, 8);
+    Panel(b, {r.xMin, r.ceilingY, r.zMax}, {w, 0, 0}, {0, 0, -d}, ceiling, tile, tile, 8, 8);
 }
 
 // Light fittings under the ceiling above each lamp.
