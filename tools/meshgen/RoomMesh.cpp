@@ -166,8 +166,8 @@ void Room2(Builder& b)
     OnWall(b, 2, 0.3, 20, 60, 44, art);
     // The bar along the far end of one wall, beyond the camera's reach.
     const int bar = Textured(b, "Bar", "tablewood");
-    Box(b, {-200, b.room.floorY, -165}, {-184, 2, -60}, bar, 24);
-    Box(b, {-200, 30, -160}, {-196, 70, -70}, panel, 24);
+    Box(b, {-199.5, b.room.floorY, -165}, {-184, 2, -60}, bar, 24);
+    Box(b, {-199.5, 30, -160}, {-196, 70, -70}, panel, 24);
     OnWall(b, 2, 0.85, -4, 40, 64, Textured(b, "CueRack", "cuerack"));
 }
 
@@ -185,7 +185,7 @@ void Room3(Builder& b)
         for (const int sz : {-1, 1}) {
             const double x = sx > 0 ? r.xMax - 24 : r.xMin + 10;
             const double z = sz > 0 ? r.zMax - 24 : r.zMin + 10;
-            Box(b, {x, r.floorY, z}, {x + 14, r.ceilingY, z + 14}, panel, 24);
+            Box(b, {x, r.floorY, z}, {x + 14, r.ceilingY - 0.5, z + 14}, panel, 24);
         }
     OnWall(b, 0, 0.5, 24, 90, 40, Textured(b, "Neon", "neon"));
     OnWall(b, 2, 0.5, 20, 64, 46, Textured(b, "Painting", "painting1"));

@@ -126,8 +126,8 @@ void GlassPanel(cairo_t* cr, double x, double y, double w, double h, double radi
 
 const char* const kPoolBallColours[7] = {"f2c200", "1a44b8", "d42424", "5c2a90",
                                          "f27410", "16803e", "7e1c1e"};
-const char* const kPoolSecondSet[7] = {"00a6a6", "e4509c", "86c424", "1e2f7a",
-                                       "ff8c3a", "8a5a2a", "5a5a66"};
+const char* const kPoolSecondSet[7] = {"00a6a6", "e4509c", "86c424", "e0a000",
+                                       "3aa0e8", "8a5a2a", "5a5a66"};
 
 void DrawBall(cairo_t* cr, double cx, double cy, double r, const Rgb& colour, int number,
               bool stripe)
