@@ -32,7 +32,9 @@ std::filesystem::path InRoot(const std::string& name)
 
 bool Run(const std::string& command)
 {
-    return std::system(command.c_str()) == 0;
+    // As in the build's content step: leaks inside the system font and picture libraries must
+    // not fail a sanitizer build's generator.
+    return std::system(("ASAN_OPTIONS=detect_leaks=0 " + command).c_str()) == 0;
 }
 
 namespace {
