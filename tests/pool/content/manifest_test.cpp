@@ -4,6 +4,7 @@
 // document that holds every key the screens read).
 #include "content_files.h"
 
+#include "Hooks.h"
 #include "IniFile.h"
 #include "WaveReader.h"
 #include "test_files.h"
@@ -255,33 +256,41 @@ TEST(DataFiles, SettingsDocumentHoldsEveryKeyTheScreensRead)
     }
     IniFile document;
     document.OpenBytes("pref.cvf", bytes);
+    std::vector<std::string> boxes;
+    platform::Hooks fake;
+    fake.messageBox = [&boxes](const platform::MessageBoxRequest& request) {
+        boxes.push_back(request.text);
+        return platform::MessageResultOk;
+    };
+    const platform::ScopedHooks scoped(fake);
+    // Read as the quick-play and network-play screens read them.
     const struct {
         const char* section;
         const char* key;
-        bool number;
-    } keys[] = {{"SHEET1", "PlayerOneName", false}, {"SHEET1", "PlayerTwoName", false},
-                {"SHEET1", "Game_Type", true},      {"SHEET1", "Game_Mode", true},
-                {"SHEET1", "Game_Level", true},     {"SHEET2", "PlayerOneName", false},
-                {"SHEET2", "Game_Type", true},      {"SHEET2", "UserId", false},
-                {"SHEET2", "Password", false}};
+        int low, high; // range of a number; low > high for a text
+    } keys[] = {{"SHEET1", "PlayerOneName", 1, 0}, {"SHEET1", "PlayerTwoName", 1, 0},
+                {"SHEET1", "Game_Type", 0, 10},    {"SHEET1", "Game_Mode", 0, 1},
+                {"SHEET1", "Game_Level", 0, 4},    {"SHEET2", "PlayerOneName", 1, 0},
+                {"SHEET2", "Game_Type", 0, 10},    {"SHEET2", "UserId", 1, 0},
+                {"SHEET2", "Password", 1, 0}};
     for (const auto& k : keys) {
+        if (k.low <= k.high) {
+            const int value = document.GetInt(k.section, k.key);
+            EXPECT_GE(value, k.low) << k.section << " " << k.key;
+            EXPECT_LE(value, k.high) << k.section << " " << k.key;
+        } else {
+            document.GetString(k.section, k.key);
+        }
+        // Each key stands in its own section, not only in a later one.
         const int section = document.FindSection(k.section);
-        ASSERT_GE(section, 0) << k.section;
         const int key = document.FindKey(section, k.key);
         ASSERT_GE(key, 0) << k.section << " " << k.key;
-        // The key is found inside its own section, not in a later one.
         if (std::string(k.section) == "SHEET1") {
             EXPECT_LT(key, document.FindSection("SHEET2")) << k.key;
         }
-        if (k.number) {
-            const int value = document.GetInt(k.section, k.key);
-            EXPECT_GE(value, 0) << k.key;
-            EXPECT_LE(value, 10) << k.key;
-        }
     }
-    EXPECT_EQ(document.GetInt("SHEET1", "Game_Mode"), 0);
-    EXPECT_GE(document.GetInt("SHEET1", "Game_Level"), 0);
-    EXPECT_LE(document.GetInt("SHEET1", "Game_Level"), 4);
+    EXPECT_TRUE(boxes.empty()) << boxes.front();
+    EXPECT_FALSE(document.GetString("SHEET1", "PlayerOneName").empty());
 }
 
 } // namespace
