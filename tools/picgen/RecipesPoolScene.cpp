@@ -214,7 +214,7 @@ void RoomSurfaces(std::vector<Recipe>& out)
         for (int i = 0; i < 4; ++i)
             for (int j = 0; j < 4; ++j) {
                 cairo_rectangle(cr, i * w / 4.0, j * h / 4.0, w / 4.0, h / 4.0);
-                SetColour(cr, (i + j) % 2 == 0 ? Hex("c8c4bc") : Hex("2a2a30"));
+                SetColour(cr, (i + j) % 2 == 0 ? Hex("aaa49a") : Hex("3c3c44"));
                 cairo_fill(cr);
                 Bevel(cr, i * w / 4.0, j * h / 4.0, w / 4.0, h / 4.0, 2);
             }

@@ -250,8 +250,9 @@ void PageBackground(cairo_t* cr, int w, int h, bool tabs)
     for (const auto& tab : tabList) {
         GlassPanel(cr, 70, tab.top, 150, 40, 10, Hex("23406a"), Hex("0a1626"), kGold);
         const Rgb colour = tab.ball == 8 ? Hex("121212") : Hex(kPoolBallColours[tab.ball - 1]);
-        DrawBall(cr, 90, tab.top + 20, 10, colour, tab.ball, false);
-        CentredText(cr, tab.text, 158, tab.top + 20, 15, true, kCream, &kShadow);
+        DrawBall(cr, 88, tab.top + 20, 9, colour, 0, false);
+        CentredText(cr, tab.text, 156, tab.top + 20, FitSize(cr, tab.text, 15, 112), true, kCream,
+                    &kShadow);
     }
 }
 
