@@ -241,13 +241,15 @@ void Hud(std::vector<Recipe>& out)
         for (int i = 0; i < 3; ++i)
             DrawBall(cr, w - 26 - i * 30, h * 0.55, 11, Hex(kBallColours[i * 2]), 0, false);
     });
-    // Name bars: the panels the players' names are written on.
+    // Name bars: the panels the rules write a player's name (top line) and state (second line)
+    // on, from about a sixth of the width in.
     AddAlphaPair(out, "pool_namebar", 256, 128, kInk, [](cairo_t* cr, int w, int h) {
         GlassPanel(cr, 3, 3, w - 6, h - 6, 18, Rgb{0.14, 0.24, 0.4, 0.82},
                    Rgb{0.03, 0.07, 0.12, 0.88}, kGold);
-        cairo_rectangle(cr, 18, h * 0.62, w - 36, 2);
+        cairo_rectangle(cr, 44, h * 0.47, w - 62, 2);
         SetColour(cr, Rgb{0.9, 0.75, 0.4, 0.5});
         cairo_fill(cr);
+        DrawBall(cr, 24, h * 0.3, 12, Hex("f7f3e8"), 0, false);
     });
 }
 
