@@ -53,12 +53,12 @@ void Put32(std::string& out, std::uint32_t v)
 std::string EncodeTga(const std::vector<Pixel>& pixels, int width, int height, bool alpha)
 {
     std::string out;
-    out += '\0';          // no image id
-    out += '\0';          // no colour map
-    out += '\2';          // uncompressed true colour
-    out.append(5, '\0');  // colour map spec
-    Put16(out, 0);        // x origin
-    Put16(out, 0);        // y origin
+    out += '\0';         // no image id
+    out += '\0';         // no colour map
+    out += '\2';         // uncompressed true colour
+    out.append(5, '\0'); // colour map spec
+    Put16(out, 0);       // x origin
+    Put16(out, 0);       // y origin
     Put16(out, static_cast<unsigned>(width));
     Put16(out, static_cast<unsigned>(height));
     out += static_cast<char>(alpha ? 32 : 24);

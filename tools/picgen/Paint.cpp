@@ -21,10 +21,19 @@ Rgb Mix(const Rgb& a, const Rgb& b, double t)
             a.a + (b.a - a.a) * t};
 }
 
-Rgb Lighter(const Rgb& c, double amount) { return Mix(c, Rgb{1, 1, 1, c.a}, amount); }
-Rgb Darker(const Rgb& c, double amount) { return Mix(c, Rgb{0, 0, 0, c.a}, amount); }
+Rgb Lighter(const Rgb& c, double amount)
+{
+    return Mix(c, Rgb{1, 1, 1, c.a}, amount);
+}
+Rgb Darker(const Rgb& c, double amount)
+{
+    return Mix(c, Rgb{0, 0, 0, c.a}, amount);
+}
 
-void SetColour(cairo_t* cr, const Rgb& c) { cairo_set_source_rgba(cr, c.r, c.g, c.b, c.a); }
+void SetColour(cairo_t* cr, const Rgb& c)
+{
+    cairo_set_source_rgba(cr, c.r, c.g, c.b, c.a);
+}
 
 void RoundedRect(cairo_t* cr, double x, double y, double w, double h, double radius)
 {
@@ -49,8 +58,8 @@ void FillVertical(cairo_t* cr, double y0, double y1, const Rgb& top, const Rgb& 
 
 void FillBall(cairo_t* cr, double cx, double cy, double radius, const Rgb& base)
 {
-    cairo_pattern_t* pattern = cairo_pattern_create_radial(
-        cx - radius * 0.35, cy - radius * 0.35, radius * 0.05, cx, cy, radius);
+    cairo_pattern_t* pattern = cairo_pattern_create_radial(cx - radius * 0.35, cy - radius * 0.35,
+                                                           radius * 0.05, cx, cy, radius);
     const Rgb light = Lighter(base, 0.55);
     const Rgb dark = Darker(base, 0.55);
     cairo_pattern_add_color_stop_rgba(pattern, 0, light.r, light.g, light.b, base.a);
@@ -73,8 +82,8 @@ void SelectFace(cairo_t* cr, double size, bool bold)
 
 } // namespace
 
-void CentredText(cairo_t* cr, const std::string& text, double cx, double cy, double size,
-                 bool bold, const Rgb& fill, const Rgb* outline)
+void CentredText(cairo_t* cr, const std::string& text, double cx, double cy, double size, bool bold,
+                 const Rgb& fill, const Rgb* outline)
 {
     SelectFace(cr, size, bold);
     cairo_text_extents_t extents;

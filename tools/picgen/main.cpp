@@ -51,9 +51,9 @@ int main(int argc, char** argv)
         cairo_destroy(cr);
         std::string bytes;
         std::string error;
-        const bool encoded = status == CAIRO_STATUS_SUCCESS &&
-                             EncodeImage(surface, recipe.alpha, output.extension().string(),
-                                         bytes, error);
+        const bool encoded =
+            status == CAIRO_STATUS_SUCCESS &&
+            EncodeImage(surface, recipe.alpha, output.extension().string(), bytes, error);
         cairo_surface_destroy(surface);
         if (status != CAIRO_STATUS_SUCCESS)
             return Fail(name + ": " + cairo_status_to_string(status));

@@ -1,9 +1,12 @@
-// soundgen: synthesises one of the game's sound effects or music tracks as Ogg Vorbis.
-//   soundgen NAME OUTPUT.ogg    writes one sound
+// soundgen: synthesises one of the game's sound effects or music tracks as Ogg Vorbis, or one
+// of corvanta's effects as WAVE.
+//   soundgen NAME OUTPUT.ogg    writes one sound (OUTPUT.wav for corvanta's)
 //   soundgen --list             prints every sound: name, channels, frames at 44100 Hz
 #include "Effects.h"
 #include "Music.h"
 #include "OggEncoder.h"
+#include "PoolEffects.h"
+#include "WaveWriter.h"
 #include "WriteReplacing.h"
 
 #include <cstdint>
@@ -68,6 +71,12 @@ int main(int argc, char** argv)
         return Fail("usage: soundgen NAME OUTPUT.ogg | soundgen --list");
     }
     const std::string name = argv[1];
+    if (IsPoolEffect(name)) {
+        std::string error;
+        if (!WriteReplacing(argv[2], EncodeWave(RenderPoolEffect(name), kPoolSampleRate), error))
+            return Fail(std::string("cannot write ") + argv[2]);
+        return 0;
+    }
     Audio audio;
     std::string error;
     if (!Render(name, audio, error)) {
