@@ -41,7 +41,7 @@ void Ball::ApplyFriction(SimEvents* events)
 {
     const Vec3 dir = SafeNormalize(velocity);
 
-    spin.y = std::clamp(spin.y, -kSideSpinLimit, kSideSpinLimit);
+    spin.y = std::isfinite(spin.y) ? std::clamp(spin.y, -kSideSpinLimit, kSideSpinLimit) : 0.0f;
     if (std::fabs(spin.y) <= kSideSpinDecay)
         spin.y = 0.0f;
     else
@@ -76,6 +76,12 @@ void Ball::CountTravel()
 
 void Ball::SlideOrRoll(const Vec3& dir)
 {
+    // A velocity or spin that is not finite would never come to rest: the ball stops.
+    if (!IsFinite(velocity) || !std::isfinite(spin.x) || !std::isfinite(spin.z)) {
+        velocity = {};
+        spin.x = 0.0f;
+        spin.z = 0.0f;
+    }
     const Vec3 contact = velocity + Vec3(spin.z * BallRadius, 0.0f, -spin.x * BallRadius);
     if (Length(contact) > kSlideLimit) {
         const Vec3 u = SafeNormalize(contact);
@@ -107,6 +113,8 @@ void Ball::Fall(SimEvents* events)
 
 int Ball::StepCount() const
 {
+    if (!IsFinite(velocity))
+        return 0;
     const float steps = Length(velocity) / BallStep;
     return steps < static_cast<float>(kMaxSteps) ? static_cast<int>(steps) : kMaxSteps;
 }
@@ -114,6 +122,8 @@ int Ball::StepCount() const
 int Ball::CoarseStepCount() const
 {
     // The cap keeps an absurd but finite speed from overflowing the count.
+    if (!IsFinite(velocity))
+        return 0;
     const float steps = Length(velocity) / BallStep * kCoarseStepScale;
     return steps < static_cast<float>(kMaxCoarseSteps) ? static_cast<int>(steps) : kMaxCoarseSteps;
 }

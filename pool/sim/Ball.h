@@ -59,7 +59,8 @@ struct Ball {
     // `events` (may be null) hears the pocket sound.
     void ApplyFriction(SimEvents* events);
     // Number of BallStep steps this frame: |velocity| / 0.01 truncated, at most kMaxSteps
-    // (an absurd but finite speed would otherwise overflow the count and stall the frame).
+    // (an absurd but finite speed would otherwise overflow the count and stall the frame);
+    // none for a velocity that is not finite.
     int StepCount() const;
     // One BallStep along the velocity; a falling ball stays within 1.5 of its pocket.
     void MoveStep();
@@ -94,7 +95,7 @@ struct Ball {
     // Travel count of one frame: +1, or +4 after a cushion, before or after the first contact;
     // nothing while falling.
     void CountTravel();
-    // trunc(|velocity| / 0.01 x 0.1), at most kMaxCoarseSteps.
+    // trunc(|velocity| / 0.01 x 0.1), at most kMaxCoarseSteps; none for a non-finite velocity.
     int CoarseStepCount() const;
     // Ten BallSteps along the velocity for a ball on the table.
     void MoveCoarseStep();
@@ -110,7 +111,7 @@ struct Ball {
 
 private:
     // The friction shared by the fine and the coarse motion; `dir` is the velocity's direction
-    // from before it.
+    // from before it. A non-finite velocity or spin is stopped first.
     void SlideOrRoll(const Vec3& dir);
     // A falling ball sinks; below the drop-out depth it leaves play (`events` may be null).
     void Fall(SimEvents* events);

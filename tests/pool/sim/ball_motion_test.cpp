@@ -85,6 +85,52 @@ TEST_F(LoneBall, AnAbsurdSpeedMovesAtMostTheStepLimitInOneFrame)
     EXPECT_LT(ball[0].position.x, 1.1f * limit);
 }
 
+// A velocity that is not a number takes no steps, fine or coarse, and the ball is stopped by
+// its next frame of friction instead of holding the shot open for ever.
+TEST(BallSteps, ANonFiniteVelocityTakesNoStepsAndTheBallComesToRest)
+{
+    const float nan = std::numeric_limits<float>::quiet_NaN();
+    const float inf = std::numeric_limits<float>::infinity();
+    const struct {
+        const char* name;
+        Vec3 velocity;
+        Vec3 spin;
+    } rows[] = {
+        {"nan velocity", {nan, 0, 0}, {}},       {"nan in y only", {1, nan, 0}, {}},
+        {"infinite velocity", {0, 0, -inf}, {}}, {"nan spin", {0.5f, 0, 0}, {0, 0, nan}},
+        {"infinite side spin", {}, {0, inf, 0}},
+    };
+    for (const auto& row : rows) {
+        Ball b = BallAt(1.0f, 2.0f);
+        b.velocity = row.velocity;
+        b.spin = row.spin;
+        b.moved = 1;
+        if (!IsFinite(row.velocity)) {
+            EXPECT_EQ(b.StepCount(), 0) << row.name;
+            EXPECT_EQ(b.CoarseStepCount(), 0) << row.name;
+        }
+        for (const bool coarse : {false, true}) {
+            SimHost host;
+            TableRange noCushions;
+            CollectingRules rules;
+            std::array<Ball, 2> balls{b, BallAt(1.0f + 2.0f * BallRadius + 0.5f, 2.0f, 1)};
+            PassStats stats;
+            const int frames =
+                coarse ? RunCoarseUntilRest(balls, rules, noCushions, host.random, host.clock, 50,
+                                            &stats)
+                       : RunUntilRest(balls, rules, noCushions, host.Silent(), 50, &stats);
+            EXPECT_EQ(frames, 1) << row.name << (coarse ? " coarse" : " fine");
+            EXPECT_EQ(stats.steps, 0) << row.name;
+            // The coarse motion leaves side spin alone.
+            EXPECT_TRUE(IsFinite(balls[0].velocity) && std::isfinite(balls[0].spin.x) &&
+                        std::isfinite(balls[0].spin.z) &&
+                        (coarse || std::isfinite(balls[0].spin.y)))
+                << row.name;
+            EXPECT_EQ(balls[0].position, b.position) << row.name;
+        }
+    }
+}
+
 TEST(BallRolling, OneFrameTurnsTheBottomPointBackward)
 {
     for (const Vec3 dir : {Vec3(1, 0, 0), Vec3(-1, 0, 0), Vec3(0, 0, 1), Vec3(0.6f, 0, -0.8f)}) {
