@@ -178,8 +178,10 @@ float Ball::Collide(Ball& other, RandomSource& random, const SecondsClock& clock
     const Vec3 b = other.velocity;
     velocity = kContactLoss * (Dot(b, n) * n + Dot(a, t) * t);
     other.velocity = kContactLoss * (Dot(a, n) * n + Dot(b, t) * t);
-    velocity.y = std::min(velocity.y, 0.0f);
-    other.velocity.y = std::min(other.velocity.y, 0.0f);
+    // Nothing pushes a ball upward; a ball on the cloth touched by one sinking below it (whose
+    // centre line points down) stays on the cloth rather than sinking through the table.
+    velocity.y = falling ? std::min(velocity.y, 0.0f) : 0.0f;
+    other.velocity.y = other.falling ? std::min(other.velocity.y, 0.0f) : 0.0f;
 
     ++contactCount;
     if (firstContact == -1) {

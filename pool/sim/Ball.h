@@ -65,7 +65,8 @@ struct Ball {
     // One BallStep along the velocity; a falling ball stays within 1.5 of its pocket.
     void MoveStep();
     // Contact of this ball (the one being stepped) with `other`. Returns the relative speed
-    // before the contact, or -1 when there was none. Every distance test that passes reseeds
+    // before the contact, or -1 when there was none. A ball that is not falling leaves the
+    // contact with no vertical speed. Every distance test that passes reseeds
     // `random` from `clock` and draws one value, as the computer's aim error depends on it.
     float Collide(Ball& other, RandomSource& random, const SecondsClock& clock);
     // Rest test; records the rest position as a side effect.
