@@ -118,8 +118,8 @@ void CoarseTrial::StepBall(std::size_t l, int steps)
     if (count_ >= 2)
         ball.moved = 1;
 
-    // MoveCoarseStep's direction, kept while the velocity is: only a cushion changes it
-    // between steps (a contact ends them).
+    // MoveCoarseStep's direction, kept while the velocity is. A cushion changes it, and so
+    // does a touch too soft to count as a contact (one that counts ends the steps).
     Vec3 velocity = ball.velocity;
     Vec3 step = kCoarseStepLength * SafeNormalize(velocity);
     for (int s = 0; s < steps; ++s) {
@@ -129,9 +129,8 @@ void CoarseTrial::StepBall(std::size_t l, int steps)
             if (ball.Collide(balls_[near[k]], reseed_, clock_) > kContactThreshold)
                 return; // ball l moves no further this pass
         }
-        if (InsideCushionFreeZone(ball.position))
-            continue; // where CollideCushions returns at once
-        CollideCushionsQuiet(ball, table_);
+        if (!InsideCushionFreeZone(ball.position)) // else CollideCushions returns at once
+            CollideCushionsQuiet(ball, table_);
         if (!SameBits(ball.velocity, velocity)) {
             velocity = ball.velocity;
             step = kCoarseStepLength * SafeNormalize(velocity);
