@@ -170,7 +170,7 @@ float Ball::Collide(Ball& other, RandomSource& random, const SecondsClock& clock
     const float relative = Length(v);
     other.spin.y = 0.1f * relative;
     if (Dot(d, v) >= 0.0f)
-        return -1.0f;
+        return !falling && Dot(d, velocity) < 0.0f ? kStepBlocked : -1.0f;
 
     const Vec3 n = SafeNormalize(d);
     const Vec3 t(-n.z, 0.0f, n.x);

@@ -66,8 +66,10 @@ struct Ball {
     void MoveStep();
     // Contact of this ball (the one being stepped) with `other`. Returns the relative speed
     // before the contact, or -1 when there was none. A ball that is not falling leaves the
-    // contact with no vertical speed. Every distance test that passes reseeds
-    // `random` from `clock` and draws one value, as the computer's aim error depends on it.
+    // contact with no vertical speed. When the two touch and separate, yet this ball (not
+    // falling) moves into the other, it returns kStepBlocked: the pass takes the step back. Every
+    // distance test that passes reseeds `random` from `clock` and draws one value, as the
+    // computer's aim error depends on it.
     float Collide(Ball& other, RandomSource& random, const SecondsClock& clock);
     // Rest test; records the rest position as a side effect.
     bool IsAtRest();
@@ -117,6 +119,10 @@ private:
     // A falling ball sinks; below the drop-out depth it leaves play (`events` may be null).
     void Fall(SimEvents* events);
 };
+
+// Collide's answer for a step into a ball that is already moving away faster: balls move one
+// after another, so without taking it back the later one would walk into the earlier.
+inline constexpr float kStepBlocked = -2.0f;
 
 inline constexpr int kMaxSteps = 100000;      // about 1000 table units in one frame
 inline constexpr int kMaxCoarseSteps = 10000; // about 1000 table units in one frame

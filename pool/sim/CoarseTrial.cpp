@@ -101,6 +101,7 @@ void CoarseTrial::RunPass()
 
 void CoarseTrial::StepBall(std::size_t l, int steps)
 {
+    const std::span<const Ball> inPlay(balls_.data(), count_);
     Ball& ball = balls_[l];
     // The others stand still while ball l takes its steps, and it moves at most a step length
     // per step, so a ball out of reach now stays beyond Collide's distance test all pass; for
@@ -123,10 +124,15 @@ void CoarseTrial::StepBall(std::size_t l, int steps)
     Vec3 velocity = ball.velocity;
     Vec3 step = kCoarseStepLength * SafeNormalize(velocity);
     for (int s = 0; s < steps; ++s) {
+        const Vec3 before = ball.position;
         ball.position += step;
         for (std::size_t k = 0; k < nearCount; ++k) {
             ++stats_.collideCalls;
-            if (ball.Collide(balls_[near[k]], reseed_, clock_) > kContactThreshold)
+            const float u = ball.Collide(balls_[near[k]], reseed_, clock_);
+            if (u == kStepBlocked ||
+                (u > kContactThreshold && StepEntersAnother(inPlay, l, near[k], before)))
+                ball.position = before;
+            if (u > kContactThreshold || u == kStepBlocked)
                 return; // ball l moves no further this pass
         }
         if (!InsideCushionFreeZone(ball.position)) // else CollideCushions returns at once

@@ -45,7 +45,9 @@ TEST(BallCollide, RandomApproachesKeepEightTenthsOfMomentumAndSixtyFourHundredth
         const float energy = Dot(p.a.velocity, p.a.velocity) + Dot(p.b.velocity, p.b.velocity);
         const float result = p.Collide();
         if (Dot(d, v) >= 0.0f) {
-            EXPECT_EQ(result, -1.0f);
+            // Separating: no contact, but a step of the ball into the other is refused.
+            EXPECT_EQ(result, Dot(d, p.a.velocity) < 0.0f ? kStepBlocked : -1.0f);
+            EXPECT_EQ(p.a.velocity + p.b.velocity, momentum);
             continue;
         }
         ++contacts;

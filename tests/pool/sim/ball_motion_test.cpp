@@ -203,6 +203,40 @@ TEST(BallPassOrder, StruckBallMovesInTheSameFrameOnlyWhenItsIndexIsHigher)
     }
 }
 
+// A ball chasing a faster one moves first in the frame, while the one ahead still stands
+// where it was: there is no contact (they separate), yet it must stop at that ball rather than
+// walk into it.
+TEST(BallPassOrder, AChaserMovedFirstStopsAtTheBallAheadInsteadOfEnteringIt)
+{
+    const struct {
+        const char* name;
+        Vec3 chaser;
+        Vec3 leader;
+        float offset; // sideways offset of the leader
+    } rows[] = {
+        {"straight behind", {0.9f, 0, 0}, {1.0f, 0, 0}, 0.0f},
+        {"off centre", {0.9f, 0, 0.1f}, {1.0f, 0, 0.2f}, 0.6f},
+        {"slow chase", {0.3f, 0, 0}, {0.35f, 0, 0}, 0.0f},
+    };
+    for (const auto& row : rows) {
+        SimHost host;
+        TableRange noCushions;
+        CollectingRules rules;
+        std::array<Ball, 2> balls{BallAt(-2.0f * BallRadius - 0.05f, 0, 0),
+                                  BallAt(0, row.offset, 1)};
+        balls[0].velocity = row.chaser;
+        balls[1].velocity = row.leader;
+        for (int frame = 0; frame < 400 && !AllBallsAtRest(balls); ++frame) {
+            const Vec3 leaderStood = balls[1].position;
+            RunBallPass(balls, rules, noCushions, host.Silent());
+            EXPECT_GE(Length(balls[0].position - leaderStood), 2.0f * BallRadius)
+                << row.name << " frame " << frame;
+        }
+        EXPECT_EQ(balls[0].firstContactForRules, -1) << row.name;
+        EXPECT_GT(balls[0].position.x, 1.0f) << row.name << ": the chaser kept rolling";
+    }
+}
+
 TEST(BallRest, RestRequiresSlowSpeedNoFallAndLittleHorizontalSpin)
 {
     struct Row {
