@@ -20,8 +20,6 @@ constexpr int kPocketVolume = -1666;
 constexpr float kPocketWall = 1.5f; // a falling ball stays this close to its pocket
 constexpr float kWallBounce = -0.9f;
 constexpr float kContactLoss = 0.8f;
-constexpr float kCoarseStepScale = 0.1f;  // a coarse frame takes a tenth of the steps...
-constexpr float kCoarseStepLength = 0.1f; // ...each ten BallSteps long
 
 } // namespace
 
@@ -63,17 +61,6 @@ void Ball::ApplyFrictionCoarse()
     Fall(nullptr);
 }
 
-void Ball::CountTravel()
-{
-    if (falling)
-        return;
-    const int frames = cushion ? 4 : 1;
-    if (firstContact == -1)
-        travelBeforeContact += frames;
-    else
-        travelAfterContact += frames;
-}
-
 void Ball::SlideOrRoll(const Vec3& dir)
 {
     // A velocity or spin that is not finite would never come to rest: the ball stops.
@@ -113,19 +100,10 @@ void Ball::Fall(SimEvents* events)
 
 int Ball::StepCount() const
 {
-    if (!IsFinite(velocity))
-        return 0;
     const float steps = Length(velocity) / BallStep;
-    return steps < static_cast<float>(kMaxSteps) ? static_cast<int>(steps) : kMaxSteps;
-}
-
-int Ball::CoarseStepCount() const
-{
-    // The cap keeps an absurd but finite speed from overflowing the count.
-    if (!IsFinite(velocity))
-        return 0;
-    const float steps = Length(velocity) / BallStep * kCoarseStepScale;
-    return steps < static_cast<float>(kMaxCoarseSteps) ? static_cast<int>(steps) : kMaxCoarseSteps;
+    if (steps < static_cast<float>(kMaxSteps))
+        return static_cast<int>(steps);
+    return IsFinite(velocity) ? kMaxSteps : 0; // a NaN fails the comparison too
 }
 
 void Ball::MoveCoarseStep()
@@ -193,24 +171,6 @@ float Ball::Collide(Ball& other, RandomSource& random, const SecondsClock& clock
         other.firstContactForRules = id;
     }
     return relative;
-}
-
-bool Ball::IsAtRest()
-{
-    if (!onTable) {
-        moved = 0;
-        firstContact = -1;
-        spin = {};
-        return true;
-    }
-    if (Dot(velocity, velocity) < 0.0001f && !falling &&
-        spin.x * spin.x + spin.z * spin.z < 0.0001f) {
-        restPosition = position;
-        moved = 0;
-        firstContact = -1;
-        return true;
-    }
-    return false;
 }
 
 bool Ball::SetVelocity(const Vec3& v)

@@ -99,7 +99,9 @@ struct Ball {
     // nothing while falling.
     void CountTravel();
     // trunc(|velocity| / 0.01 x 0.1), at most kMaxCoarseSteps; none for a non-finite velocity.
-    int CoarseStepCount() const;
+    int CoarseStepCount() const { return CoarseStepsAt(Length(velocity)); }
+    // The same for `length`, the velocity's Length already known.
+    int CoarseStepsAt(float length) const;
     // Ten BallSteps along the velocity for a ball on the table.
     void MoveCoarseStep();
 
@@ -124,9 +126,52 @@ private:
 // after another, so without taking it back the later one would walk into the earlier.
 inline constexpr float kStepBlocked = -2.0f;
 
-inline constexpr int kMaxSteps = 100000;      // about 1000 table units in one frame
-inline constexpr int kMaxCoarseSteps = 10000; // about 1000 table units in one frame
-inline constexpr int kMaxPlacementTries = 64; // 128 radii: well past the table's length
+inline constexpr int kMaxSteps = 100000;         // about 1000 table units in one frame
+inline constexpr int kMaxCoarseSteps = 10000;    // about 1000 table units in one frame
+inline constexpr float kCoarseStepScale = 0.1f;  // a coarse frame takes a tenth of the steps...
+inline constexpr float kCoarseStepLength = 0.1f; // ...each ten BallSteps long
+inline constexpr int kMaxPlacementTries = 64;    // 128 radii: well past the table's length
+
+// Small and called for every ball in every pass, so the compiler sees them.
+
+inline void Ball::CountTravel()
+{
+    if (falling)
+        return;
+    const int frames = cushion ? 4 : 1;
+    if (firstContact == -1)
+        travelBeforeContact += frames;
+    else
+        travelAfterContact += frames;
+}
+
+inline int Ball::CoarseStepsAt(float length) const
+{
+    // The cap keeps an absurd but finite speed from overflowing the count; a NaN fails the
+    // comparison too and is told apart from a large speed only here, off the common path.
+    const float steps = length / BallStep * kCoarseStepScale;
+    if (steps < static_cast<float>(kMaxCoarseSteps))
+        return static_cast<int>(steps);
+    return IsFinite(velocity) ? kMaxCoarseSteps : 0;
+}
+
+inline bool Ball::IsAtRest()
+{
+    if (!onTable) {
+        moved = 0;
+        firstContact = -1;
+        spin = {};
+        return true;
+    }
+    if (Dot(velocity, velocity) < 0.0001f && !falling &&
+        spin.x * spin.x + spin.z * spin.z < 0.0001f) {
+        restPosition = position;
+        moved = 0;
+        firstContact = -1;
+        return true;
+    }
+    return false;
+}
 
 // The cushion test of a trial shot: the same reflection, no sound.
 inline void CollideCushionsQuiet(Ball& ball, const TableRange& table)

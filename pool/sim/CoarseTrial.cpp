@@ -12,7 +12,6 @@ namespace {
 
 // Slack on the reach of a pass: far above the rounding of a few hundred position additions.
 constexpr float kReachMargin = 0.01f;
-constexpr float kCoarseStepLength = 0.1f; // as Ball::MoveCoarseStep
 constexpr std::uint32_t kPlusZero = 0x00000000u;
 constexpr std::uint32_t kMinusZero = 0x80000000u;
 
@@ -93,13 +92,14 @@ void CoarseTrial::RunPass()
                 pocketed_[static_cast<std::size_t>(pocketedCount_++)] = static_cast<std::int8_t>(l);
             continue;
         }
-        const int steps = ball.CoarseStepCount();
+        const float speed = Length(ball.velocity);
+        const int steps = ball.CoarseStepsAt(speed);
         if (steps > 0)
-            StepBall(l, steps);
+            StepBall(l, steps, speed);
     }
 }
 
-void CoarseTrial::StepBall(std::size_t l, int steps)
+void CoarseTrial::StepBall(std::size_t l, int steps, float speed)
 {
     const std::span<const Ball> inPlay(balls_.data(), count_);
     Ball& ball = balls_[l];
@@ -122,7 +122,7 @@ void CoarseTrial::StepBall(std::size_t l, int steps)
     // MoveCoarseStep's direction, kept while the velocity is. A cushion changes it, and so
     // does a touch too soft to count as a contact (one that counts ends the steps).
     Vec3 velocity = ball.velocity;
-    Vec3 step = kCoarseStepLength * SafeNormalize(velocity);
+    Vec3 step = kCoarseStepLength * NormalizeByLength(velocity, speed);
     for (int s = 0; s < steps; ++s) {
         const Vec3 before = ball.position;
         ball.position += step;

@@ -63,7 +63,8 @@ private:
     };
 
     void RunPass();
-    void StepBall(std::size_t l, int steps);
+    // `speed` is the Length of ball l's velocity, already taken for its step count.
+    void StepBall(std::size_t l, int steps, float speed);
     // The inner rectangle in which the cushion test does nothing.
     bool InsideCushionFreeZone(const Vec3& p) const;
 
