@@ -96,8 +96,8 @@ struct Ball {
     // Counts this frame's travel, then the sliding, rolling and falling of ApplyFriction.
     void ApplyFrictionCoarse();
     // Travel count of one frame: +1, or +4 after a cushion, before or after the first contact;
-    // nothing while falling.
-    void CountTravel();
+    // nothing while falling. `frames` counts that many alike frames at once.
+    void CountTravel(int frames = 1);
     // trunc(|velocity| / 0.01 x 0.1), at most kMaxCoarseSteps; none for a non-finite velocity.
     int CoarseStepCount() const { return CoarseStepsAt(Length(velocity)); }
     // The same for `length`, the velocity's Length already known.
@@ -134,15 +134,15 @@ inline constexpr int kMaxPlacementTries = 64;    // 128 radii: well past the tab
 
 // Small and called for every ball in every pass, so the compiler sees them.
 
-inline void Ball::CountTravel()
+inline void Ball::CountTravel(int frames)
 {
     if (falling)
         return;
-    const int frames = cushion ? 4 : 1;
+    const int travel = (cushion ? 4 : 1) * frames;
     if (firstContact == -1)
-        travelBeforeContact += frames;
+        travelBeforeContact += travel;
     else
-        travelAfterContact += frames;
+        travelAfterContact += travel;
 }
 
 inline int Ball::CoarseStepsAt(float length) const

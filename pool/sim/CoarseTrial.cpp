@@ -60,31 +60,72 @@ void CoarseTrial::Strike(const Vec3& velocity)
     }
     if (count_ > 0)
         balls_[0].SetVelocity(velocity);
+    parked_ = 0;
+    pass_ = 0;
     ++stats_.trials;
 }
 
 bool CoarseTrial::RunUntilRest(int maxPasses)
 {
-    const std::span<Ball> inPlay(balls_.data(), count_);
-    for (int pass = 0; pass < maxPasses; ++pass) {
+    bool rest = false;
+    for (int pass = 0; pass < maxPasses && !rest; ++pass) {
         RunPass();
-        if (AllBallsAtRest(inPlay))
-            return true;
+        rest = AllAtRest();
     }
-    ++stats_.cappedTrials;
-    return false;
+    for (std::size_t l = 0; l < count_; ++l)
+        Unpark(l, pass_);
+    if (!rest)
+        ++stats_.cappedTrials;
+    return rest;
+}
+
+bool CoarseTrial::AllAtRest()
+{
+    for (std::size_t l = 0; l < count_; ++l) {
+        Settle(l, pass_); // the rest test clears the first contact the count depends on
+        if (!balls_[l].IsAtRest())
+            return false;
+    }
+    return true;
+}
+
+void CoarseTrial::Park(std::size_t l, std::int32_t slotsDone)
+{
+    parked_ |= 1u << l;
+    countedTo_[l] = slotsDone;
+}
+
+void CoarseTrial::Settle(std::size_t l, std::int32_t slotsDone)
+{
+    if (!Parked(l))
+        return;
+    const std::int32_t frames = slotsDone - countedTo_[l];
+    if (frames > 0)
+        balls_[l].CountTravel(frames);
+    countedTo_[l] = slotsDone;
+}
+
+void CoarseTrial::Unpark(std::size_t l, std::int32_t slotsDone)
+{
+    Settle(l, slotsDone);
+    parked_ &= ~(1u << l);
 }
 
 void CoarseTrial::RunPass()
 {
     ++stats_.passes;
+    ++pass_;
     for (std::size_t l = 0; l < count_; ++l) {
+        if (Parked(l))
+            continue; // counted when next read
         Ball& ball = balls_[l];
         if (!ball.onTable)
             continue;
         if (AtCoarseFixedPoint(ball)) {
+            // Friction maps it onto itself and it takes no step: only its travel changes.
             ball.CountTravel();
-            continue; // no friction to apply and no step to take
+            Park(l, pass_);
+            continue;
         }
         ball.ApplyFrictionCoarse();
         if (!ball.onTable) {
@@ -128,6 +169,9 @@ void CoarseTrial::StepBall(std::size_t l, int steps, float speed)
         ball.position += step;
         for (std::size_t k = 0; k < nearCount; ++k) {
             ++stats_.collideCalls;
+            // A contact may set its first contact and velocity: its travel is counted first,
+            // its turn in this pass already taken when it comes before ball l.
+            Unpark(near[k], near[k] < l ? pass_ : pass_ - 1);
             const float u = ball.Collide(balls_[near[k]], reseed_, clock_);
             if (u == kStepBlocked ||
                 (u > kContactThreshold && StepEntersAnother(inPlay, l, near[k], before)))
