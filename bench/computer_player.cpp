@@ -1,6 +1,8 @@
 // Cost of the computer's shot choice on fixed seeded layouts of 4, 10 and 16 balls past the
-// break: the plain in-order search against the threaded one (all hardware threads, and one).
-// Besides time, reports machine-independent counters: passes per trial and Collide calls.
+// break: the plain in-order search against the threaded one with the workers the process may
+// use (its CPU affinity: run under `taskset -c 0,1` to see two CPUs), with one worker, and with
+// the eight-worker maximum whatever the CPUs. Besides time, reports machine-independent counters:
+// passes per trial and Collide calls.
 #include "PoolBenchSupport.h"
 #include "ScatteredBalls.h"
 
@@ -36,13 +38,25 @@ Layout ScatteredLayout(GameRules& rules, std::uint32_t seed)
     return layout;
 }
 
-enum class Kind { Reference, Fast, FastOneThread };
+enum class Kind { Reference, FastAllowedCpus, FastOneThread, FastEightWorkers };
+
+int WorkersFor(Kind kind)
+{
+    switch (kind) {
+    case Kind::FastOneThread:
+        return 1;
+    case Kind::FastEightWorkers:
+        return ComputerPlayer::kMaxWorkers;
+    default:
+        return 0; // the CPUs the process may run on
+    }
+}
 
 // state.range(0): the game type (3 three-ball: 4 balls, 7 nine-ball: 10, 5 eight-ball: 16).
 void ChooseShot(benchmark::State& state, Kind kind)
 {
     const TableRange table = BundledTable();
-    const ComputerPlayer player(table, DefaultLogSink(), kind == Kind::FastOneThread ? 1 : 0);
+    const ComputerPlayer player(table, DefaultLogSink(), WorkersFor(kind));
     GameTypeTable types;
     GameRules& rules = types.rulesFor(static_cast<int>(state.range(0)));
     Layout layout = ScatteredLayout(rules, 2024);
@@ -73,13 +87,17 @@ void BM_ChooseShotReference(benchmark::State& state)
 {
     ChooseShot(state, Kind::Reference);
 }
-void BM_ChooseShotFast(benchmark::State& state)
+void BM_ChooseShotFastAllowedCpus(benchmark::State& state)
 {
-    ChooseShot(state, Kind::Fast);
+    ChooseShot(state, Kind::FastAllowedCpus);
 }
 void BM_ChooseShotFastOneThread(benchmark::State& state)
 {
     ChooseShot(state, Kind::FastOneThread);
+}
+void BM_ChooseShotFastEightWorkers(benchmark::State& state)
+{
+    ChooseShot(state, Kind::FastEightWorkers);
 }
 
 #define COMPUTER_LAYOUTS(bm)                                                                       \
@@ -93,7 +111,8 @@ void BM_ChooseShotFastOneThread(benchmark::State& state)
         ->ReportAggregatesOnly(true)
 
 COMPUTER_LAYOUTS(BM_ChooseShotReference);
-COMPUTER_LAYOUTS(BM_ChooseShotFast);
+COMPUTER_LAYOUTS(BM_ChooseShotFastAllowedCpus);
 COMPUTER_LAYOUTS(BM_ChooseShotFastOneThread);
+COMPUTER_LAYOUTS(BM_ChooseShotFastEightWorkers);
 
 } // namespace

@@ -20,8 +20,6 @@ constexpr int kPocketVolume = -1666;
 constexpr float kPocketWall = 1.5f; // a falling ball stays this close to its pocket
 constexpr float kWallBounce = -0.9f;
 constexpr float kContactLoss = 0.8f;
-constexpr float kCoarseStepScale = 0.1f;  // a coarse frame takes a tenth of the steps...
-constexpr float kCoarseStepLength = 0.1f; // ...each ten BallSteps long
 
 } // namespace
 
@@ -41,7 +39,7 @@ void Ball::ApplyFriction(SimEvents* events)
 {
     const Vec3 dir = SafeNormalize(velocity);
 
-    spin.y = std::clamp(spin.y, -kSideSpinLimit, kSideSpinLimit);
+    spin.y = std::isfinite(spin.y) ? std::clamp(spin.y, -kSideSpinLimit, kSideSpinLimit) : 0.0f;
     if (std::fabs(spin.y) <= kSideSpinDecay)
         spin.y = 0.0f;
     else
@@ -63,19 +61,14 @@ void Ball::ApplyFrictionCoarse()
     Fall(nullptr);
 }
 
-void Ball::CountTravel()
-{
-    if (falling)
-        return;
-    const int frames = cushion ? 4 : 1;
-    if (firstContact == -1)
-        travelBeforeContact += frames;
-    else
-        travelAfterContact += frames;
-}
-
 void Ball::SlideOrRoll(const Vec3& dir)
 {
+    // A velocity or spin that is not finite would never come to rest: the ball stops.
+    if (!IsFinite(velocity) || !std::isfinite(spin.x) || !std::isfinite(spin.z)) {
+        velocity = {};
+        spin.x = 0.0f;
+        spin.z = 0.0f;
+    }
     const Vec3 contact = velocity + Vec3(spin.z * BallRadius, 0.0f, -spin.x * BallRadius);
     if (Length(contact) > kSlideLimit) {
         const Vec3 u = SafeNormalize(contact);
@@ -108,14 +101,9 @@ void Ball::Fall(SimEvents* events)
 int Ball::StepCount() const
 {
     const float steps = Length(velocity) / BallStep;
-    return steps < static_cast<float>(kMaxSteps) ? static_cast<int>(steps) : kMaxSteps;
-}
-
-int Ball::CoarseStepCount() const
-{
-    // The cap keeps an absurd but finite speed from overflowing the count.
-    const float steps = Length(velocity) / BallStep * kCoarseStepScale;
-    return steps < static_cast<float>(kMaxCoarseSteps) ? static_cast<int>(steps) : kMaxCoarseSteps;
+    if (steps < static_cast<float>(kMaxSteps))
+        return static_cast<int>(steps);
+    return IsFinite(velocity) ? kMaxSteps : 0; // a NaN fails the comparison too
 }
 
 void Ball::MoveCoarseStep()
@@ -160,7 +148,7 @@ float Ball::Collide(Ball& other, RandomSource& random, const SecondsClock& clock
     const float relative = Length(v);
     other.spin.y = 0.1f * relative;
     if (Dot(d, v) >= 0.0f)
-        return -1.0f;
+        return !falling && Dot(d, velocity) < 0.0f ? kStepBlocked : -1.0f;
 
     const Vec3 n = SafeNormalize(d);
     const Vec3 t(-n.z, 0.0f, n.x);
@@ -168,8 +156,10 @@ float Ball::Collide(Ball& other, RandomSource& random, const SecondsClock& clock
     const Vec3 b = other.velocity;
     velocity = kContactLoss * (Dot(b, n) * n + Dot(a, t) * t);
     other.velocity = kContactLoss * (Dot(a, n) * n + Dot(b, t) * t);
-    velocity.y = std::min(velocity.y, 0.0f);
-    other.velocity.y = std::min(other.velocity.y, 0.0f);
+    // Nothing pushes a ball upward; a ball on the cloth touched by one sinking below it (whose
+    // centre line points down) stays on the cloth rather than sinking through the table.
+    velocity.y = falling ? std::min(velocity.y, 0.0f) : 0.0f;
+    other.velocity.y = other.falling ? std::min(other.velocity.y, 0.0f) : 0.0f;
 
     ++contactCount;
     if (firstContact == -1) {
@@ -181,24 +171,6 @@ float Ball::Collide(Ball& other, RandomSource& random, const SecondsClock& clock
         other.firstContactForRules = id;
     }
     return relative;
-}
-
-bool Ball::IsAtRest()
-{
-    if (!onTable) {
-        moved = 0;
-        firstContact = -1;
-        spin = {};
-        return true;
-    }
-    if (Dot(velocity, velocity) < 0.0001f && !falling &&
-        spin.x * spin.x + spin.z * spin.z < 0.0001f) {
-        restPosition = position;
-        moved = 0;
-        firstContact = -1;
-        return true;
-    }
-    return false;
 }
 
 bool Ball::SetVelocity(const Vec3& v)

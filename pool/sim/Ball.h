@@ -59,13 +59,17 @@ struct Ball {
     // `events` (may be null) hears the pocket sound.
     void ApplyFriction(SimEvents* events);
     // Number of BallStep steps this frame: |velocity| / 0.01 truncated, at most kMaxSteps
-    // (an absurd but finite speed would otherwise overflow the count and stall the frame).
+    // (an absurd but finite speed would otherwise overflow the count and stall the frame);
+    // none for a velocity that is not finite.
     int StepCount() const;
     // One BallStep along the velocity; a falling ball stays within 1.5 of its pocket.
     void MoveStep();
     // Contact of this ball (the one being stepped) with `other`. Returns the relative speed
-    // before the contact, or -1 when there was none. Every distance test that passes reseeds
-    // `random` from `clock` and draws one value, as the computer's aim error depends on it.
+    // before the contact, or -1 when there was none. A ball that is not falling leaves the
+    // contact with no vertical speed. When the two touch and separate, yet this ball (not
+    // falling) moves into the other, it returns kStepBlocked: the pass takes the step back. Every
+    // distance test that passes reseeds `random` from `clock` and draws one value, as the
+    // computer's aim error depends on it.
     float Collide(Ball& other, RandomSource& random, const SecondsClock& clock);
     // Rest test; records the rest position as a side effect.
     bool IsAtRest();
@@ -92,10 +96,12 @@ struct Ball {
     // Counts this frame's travel, then the sliding, rolling and falling of ApplyFriction.
     void ApplyFrictionCoarse();
     // Travel count of one frame: +1, or +4 after a cushion, before or after the first contact;
-    // nothing while falling.
-    void CountTravel();
-    // trunc(|velocity| / 0.01 x 0.1), at most kMaxCoarseSteps.
-    int CoarseStepCount() const;
+    // nothing while falling. `frames` counts that many alike frames at once.
+    void CountTravel(int frames = 1);
+    // trunc(|velocity| / 0.01 x 0.1), at most kMaxCoarseSteps; none for a non-finite velocity.
+    int CoarseStepCount() const { return CoarseStepsAt(Length(velocity)); }
+    // The same for `length`, the velocity's Length already known.
+    int CoarseStepsAt(float length) const;
     // Ten BallSteps along the velocity for a ball on the table.
     void MoveCoarseStep();
 
@@ -110,15 +116,62 @@ struct Ball {
 
 private:
     // The friction shared by the fine and the coarse motion; `dir` is the velocity's direction
-    // from before it.
+    // from before it. A non-finite velocity or spin is stopped first.
     void SlideOrRoll(const Vec3& dir);
     // A falling ball sinks; below the drop-out depth it leaves play (`events` may be null).
     void Fall(SimEvents* events);
 };
 
-inline constexpr int kMaxSteps = 100000;      // about 1000 table units in one frame
-inline constexpr int kMaxCoarseSteps = 10000; // about 1000 table units in one frame
-inline constexpr int kMaxPlacementTries = 64; // 128 radii: well past the table's length
+// Collide's answer for a step into a ball that is already moving away faster: balls move one
+// after another, so without taking it back the later one would walk into the earlier.
+inline constexpr float kStepBlocked = -2.0f;
+
+inline constexpr int kMaxSteps = 100000;         // about 1000 table units in one frame
+inline constexpr int kMaxCoarseSteps = 10000;    // about 1000 table units in one frame
+inline constexpr float kCoarseStepScale = 0.1f;  // a coarse frame takes a tenth of the steps...
+inline constexpr float kCoarseStepLength = 0.1f; // ...each ten BallSteps long
+inline constexpr int kMaxPlacementTries = 64;    // 128 radii: well past the table's length
+
+// Small and called for every ball in every pass, so the compiler sees them.
+
+inline void Ball::CountTravel(int frames)
+{
+    if (falling)
+        return;
+    const int travel = (cushion ? 4 : 1) * frames;
+    if (firstContact == -1)
+        travelBeforeContact += travel;
+    else
+        travelAfterContact += travel;
+}
+
+inline int Ball::CoarseStepsAt(float length) const
+{
+    // The cap keeps an absurd but finite speed from overflowing the count; a NaN fails the
+    // comparison too and is told apart from a large speed only here, off the common path.
+    const float steps = length / BallStep * kCoarseStepScale;
+    if (steps < static_cast<float>(kMaxCoarseSteps))
+        return static_cast<int>(steps);
+    return IsFinite(velocity) ? kMaxCoarseSteps : 0;
+}
+
+inline bool Ball::IsAtRest()
+{
+    if (!onTable) {
+        moved = 0;
+        firstContact = -1;
+        spin = {};
+        return true;
+    }
+    if (Dot(velocity, velocity) < 0.0001f && !falling &&
+        spin.x * spin.x + spin.z * spin.z < 0.0001f) {
+        restPosition = position;
+        moved = 0;
+        firstContact = -1;
+        return true;
+    }
+    return false;
+}
 
 // The cushion test of a trial shot: the same reflection, no sound.
 inline void CollideCushionsQuiet(Ball& ball, const TableRange& table)

@@ -13,6 +13,26 @@ int BallClickVolume(float speed)
     return std::min(static_cast<int>(speed * 1800.0f - 3333.0f), 0);
 }
 
+bool StepEntersAnother(std::span<const Ball> inPlay, std::size_t i, std::size_t contact,
+                       const Vec3& before)
+{
+    constexpr float kDiameter = 2.0f * BallRadius;
+    const Vec3& after = inPlay[i].position;
+    for (std::size_t k = 0; k < inPlay.size(); ++k) {
+        const Ball& other = inPlay[k];
+        if (k == i || !other.onTable)
+            continue;
+        const float now = Length(after - other.position);
+        if (now >= kDiameter)
+            continue;
+        const float was = Length(before - other.position);
+        // Touching the contacted ball is the contact itself; going deeper into it is not.
+        if (now < was && (k != contact || was < kDiameter))
+            return true;
+    }
+    return false;
+}
+
 void RunBallPass(std::span<Ball> inPlay, GameRules& rules, const TableRange& table,
                  const SimContext& context, PassStats* stats)
 {
@@ -30,6 +50,7 @@ void RunBallPass(std::span<Ball> inPlay, GameRules& rules, const TableRange& tab
         const int steps = ball.StepCount();
         bool contact = false;
         for (int s = 0; s < steps && !contact; ++s) {
+            const Vec3 before = ball.position;
             ball.MoveStep();
             if (stats)
                 ++stats->steps;
@@ -41,7 +62,10 @@ void RunBallPass(std::span<Ball> inPlay, GameRules& rules, const TableRange& tab
                     ++stats->collideCalls;
                 if (d > kClickThreshold && context.events)
                     context.events->BallClick(BallClickVolume(d));
-                if (d > kContactThreshold) {
+                if (d == kStepBlocked ||
+                    (d > kContactThreshold && StepEntersAnother(inPlay, i, j, before)))
+                    ball.position = before;
+                if (d > kContactThreshold || d == kStepBlocked) {
                     contact = true;
                     break;
                 }

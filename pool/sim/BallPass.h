@@ -1,6 +1,8 @@
 // The per-frame ball pass: friction, then whole BallStep steps for each ball in index order,
 // each step tested against the other balls and then the cushions. Balls move one after
-// another, not simultaneously, which is the design's behaviour and keeps it deterministic.
+// another, not simultaneously, which is the design's behaviour and keeps it deterministic; a
+// step into a ball that is moving away faster, or into a second ball beside the one it touched,
+// is taken back and ends the ball's frame, so no ball walks into another.
 #pragma once
 
 #include "Ball.h"
@@ -32,6 +34,13 @@ struct PassStats {
 
 inline constexpr float kContactThreshold = 0.00001f; // relative speed that counts as a contact
 inline constexpr float kClickThreshold = 0.1f;       // relative speed that is heard
+
+// After ball `i`'s step from `before` ended in a contact with ball `contact`: whether the step
+// took it deeper into a ball it already overlapped, or into another ball than the one it
+// touched. The pass then takes the step back (the contact stands), so a ball pressed against
+// one that cannot give way, or squeezed between two, never works its way into them.
+bool StepEntersAnother(std::span<const Ball> inPlay, std::size_t i, std::size_t contact,
+                       const Vec3& before);
 
 // One frame over the balls in play (index 0 = cue ball). Balls that finish their fall are
 // handed to `rules` (GameRules::AddPocketed).

@@ -21,6 +21,7 @@ void RunCoarsePass(std::span<Ball> inPlay, GameRules& rules, const TableRange& t
         const int steps = ball.CoarseStepCount();
         bool contact = false;
         for (int s = 0; s < steps && !contact; ++s) {
+            const Vec3 before = ball.position;
             ball.MoveCoarseStep();
             if (stats)
                 ++stats->steps;
@@ -30,7 +31,10 @@ void RunCoarsePass(std::span<Ball> inPlay, GameRules& rules, const TableRange& t
                 const float u = ball.Collide(inPlay[j], random, clock);
                 if (stats)
                     ++stats->collideCalls;
-                if (u > kContactThreshold) {
+                if (u == kStepBlocked ||
+                    (u > kContactThreshold && StepEntersAnother(inPlay, l, j, before)))
+                    ball.position = before;
+                if (u > kContactThreshold || u == kStepBlocked) {
                     contact = true;
                     break;
                 }

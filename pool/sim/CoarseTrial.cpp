@@ -12,7 +12,6 @@ namespace {
 
 // Slack on the reach of a pass: far above the rounding of a few hundred position additions.
 constexpr float kReachMargin = 0.01f;
-constexpr float kCoarseStepLength = 0.1f; // as Ball::MoveCoarseStep
 constexpr std::uint32_t kPlusZero = 0x00000000u;
 constexpr std::uint32_t kMinusZero = 0x80000000u;
 
@@ -61,31 +60,72 @@ void CoarseTrial::Strike(const Vec3& velocity)
     }
     if (count_ > 0)
         balls_[0].SetVelocity(velocity);
+    parked_ = 0;
+    pass_ = 0;
     ++stats_.trials;
 }
 
 bool CoarseTrial::RunUntilRest(int maxPasses)
 {
-    const std::span<Ball> inPlay(balls_.data(), count_);
-    for (int pass = 0; pass < maxPasses; ++pass) {
+    bool rest = false;
+    for (int pass = 0; pass < maxPasses && !rest; ++pass) {
         RunPass();
-        if (AllBallsAtRest(inPlay))
-            return true;
+        rest = AllAtRest();
     }
-    ++stats_.cappedTrials;
-    return false;
+    for (std::size_t l = 0; l < count_; ++l)
+        Unpark(l, pass_);
+    if (!rest)
+        ++stats_.cappedTrials;
+    return rest;
+}
+
+bool CoarseTrial::AllAtRest()
+{
+    for (std::size_t l = 0; l < count_; ++l) {
+        Settle(l, pass_); // the rest test clears the first contact the count depends on
+        if (!balls_[l].IsAtRest())
+            return false;
+    }
+    return true;
+}
+
+void CoarseTrial::Park(std::size_t l, std::int32_t slotsDone)
+{
+    parked_ |= 1u << l;
+    countedTo_[l] = slotsDone;
+}
+
+void CoarseTrial::Settle(std::size_t l, std::int32_t slotsDone)
+{
+    if (!Parked(l))
+        return;
+    const std::int32_t frames = slotsDone - countedTo_[l];
+    if (frames > 0)
+        balls_[l].CountTravel(frames);
+    countedTo_[l] = slotsDone;
+}
+
+void CoarseTrial::Unpark(std::size_t l, std::int32_t slotsDone)
+{
+    Settle(l, slotsDone);
+    parked_ &= ~(1u << l);
 }
 
 void CoarseTrial::RunPass()
 {
     ++stats_.passes;
+    ++pass_;
     for (std::size_t l = 0; l < count_; ++l) {
+        if (Parked(l))
+            continue; // counted when next read
         Ball& ball = balls_[l];
         if (!ball.onTable)
             continue;
         if (AtCoarseFixedPoint(ball)) {
+            // Friction maps it onto itself and it takes no step: only its travel changes.
             ball.CountTravel();
-            continue; // no friction to apply and no step to take
+            Park(l, pass_);
+            continue;
         }
         ball.ApplyFrictionCoarse();
         if (!ball.onTable) {
@@ -93,14 +133,16 @@ void CoarseTrial::RunPass()
                 pocketed_[static_cast<std::size_t>(pocketedCount_++)] = static_cast<std::int8_t>(l);
             continue;
         }
-        const int steps = ball.CoarseStepCount();
+        const float speed = Length(ball.velocity);
+        const int steps = ball.CoarseStepsAt(speed);
         if (steps > 0)
-            StepBall(l, steps);
+            StepBall(l, steps, speed);
     }
 }
 
-void CoarseTrial::StepBall(std::size_t l, int steps)
+void CoarseTrial::StepBall(std::size_t l, int steps, float speed)
 {
+    const std::span<const Ball> inPlay(balls_.data(), count_);
     Ball& ball = balls_[l];
     // The others stand still while ball l takes its steps, and it moves at most a step length
     // per step, so a ball out of reach now stays beyond Collide's distance test all pass; for
@@ -118,20 +160,27 @@ void CoarseTrial::StepBall(std::size_t l, int steps)
     if (count_ >= 2)
         ball.moved = 1;
 
-    // MoveCoarseStep's direction, kept while the velocity is: only a cushion changes it
-    // between steps (a contact ends them).
+    // MoveCoarseStep's direction, kept while the velocity is. A cushion changes it, and so
+    // does a touch too soft to count as a contact (one that counts ends the steps).
     Vec3 velocity = ball.velocity;
-    Vec3 step = kCoarseStepLength * SafeNormalize(velocity);
+    Vec3 step = kCoarseStepLength * NormalizeByLength(velocity, speed);
     for (int s = 0; s < steps; ++s) {
+        const Vec3 before = ball.position;
         ball.position += step;
         for (std::size_t k = 0; k < nearCount; ++k) {
             ++stats_.collideCalls;
-            if (ball.Collide(balls_[near[k]], reseed_, clock_) > kContactThreshold)
+            // A contact may set its first contact and velocity: its travel is counted first,
+            // its turn in this pass already taken when it comes before ball l.
+            Unpark(near[k], near[k] < l ? pass_ : pass_ - 1);
+            const float u = ball.Collide(balls_[near[k]], reseed_, clock_);
+            if (u == kStepBlocked ||
+                (u > kContactThreshold && StepEntersAnother(inPlay, l, near[k], before)))
+                ball.position = before;
+            if (u > kContactThreshold || u == kStepBlocked)
                 return; // ball l moves no further this pass
         }
-        if (InsideCushionFreeZone(ball.position))
-            continue; // where CollideCushions returns at once
-        CollideCushionsQuiet(ball, table_);
+        if (!InsideCushionFreeZone(ball.position)) // else CollideCushions returns at once
+            CollideCushionsQuiet(ball, table_);
         if (!SameBits(ball.velocity, velocity)) {
             velocity = ball.velocity;
             step = kCoarseStepLength * SafeNormalize(velocity);

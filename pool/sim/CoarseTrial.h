@@ -63,7 +63,17 @@ private:
     };
 
     void RunPass();
-    void StepBall(std::size_t l, int steps);
+    // The rest test of the plain pass, with the parked balls' travel counted first.
+    bool AllAtRest();
+    // A parked ball (bit l of parked_) is at the coarse fixed point and skipped by the passes;
+    // its travel is counted when something is about to read or change it. `slotsDone` is the
+    // number of passes whose turn of ball l has come.
+    void Park(std::size_t l, std::int32_t slotsDone);
+    void Settle(std::size_t l, std::int32_t slotsDone);
+    void Unpark(std::size_t l, std::int32_t slotsDone);
+    bool Parked(std::size_t l) const { return (parked_ >> l) & 1u; }
+    // `speed` is the Length of ball l's velocity, already taken for its step count.
+    void StepBall(std::size_t l, int steps, float speed);
     // The inner rectangle in which the cushion test does nothing.
     bool InsideCushionFreeZone(const Vec3& p) const;
 
@@ -78,6 +88,9 @@ private:
     std::array<Ball, kBallRecords> balls_{};
     std::array<std::int8_t, kMaxPocketed> pocketed_{};
     std::int32_t pocketedCount_ = 0;
+    std::uint32_t parked_ = 0;
+    std::array<std::int32_t, kBallRecords> countedTo_{};
+    std::int32_t pass_ = 0; // passes run since the strike
     ReseedCounter reseed_;
     NoClock clock_;
     TrialStats stats_;

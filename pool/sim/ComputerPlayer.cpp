@@ -5,6 +5,8 @@
 #include "SimServices.h"
 #include "TableRange.h"
 
+#include <sched.h>
+
 #include <algorithm>
 #include <array>
 #include <atomic>
@@ -46,12 +48,6 @@ std::size_t BallsInPlay(std::span<const Ball> balls, int ballCount)
                      static_cast<std::size_t>(std::max(ballCount, 0))});
 }
 
-int DefaultWorkers()
-{
-    const unsigned hw = std::thread::hardware_concurrency();
-    return std::clamp(static_cast<int>(hw), 1, ComputerPlayer::kMaxWorkers);
-}
-
 bool InCaptureCircle(const Vec3& p)
 {
     return std::any_of(kPocketCentres.begin(), kPocketCentres.end(), [&](const PocketCentre& c) {
@@ -72,10 +68,24 @@ bool OverlapsObjectBall(const Vec3& p, std::span<const Ball> inPlay)
 
 } // namespace
 
+int ComputerPlayer::AllowedWorkers()
+{
+    // The CPUs this process may run on, not the machine's: under an affinity mask more threads
+    // than CPUs only take turns and the search gets slower.
+    int cpus = 0;
+    cpu_set_t set;
+    CPU_ZERO(&set);
+    if (sched_getaffinity(0, sizeof(set), &set) == 0)
+        cpus = CPU_COUNT(&set);
+    if (cpus <= 0) // a mask wider than cpu_set_t, or no answer
+        cpus = static_cast<int>(std::thread::hardware_concurrency());
+    return std::clamp(cpus, 1, kMaxWorkers);
+}
+
 ComputerPlayer::ComputerPlayer(const TableRange& table, LogSink& log, int workers,
                                int maxPassesPerTrial)
     : table_(table), log_(log),
-      workers_(workers > 0 ? std::min(workers, kMaxWorkers) : DefaultWorkers()),
+      workers_(workers > 0 ? std::min(workers, kMaxWorkers) : AllowedWorkers()),
       maxPasses_(std::max(maxPassesPerTrial, 1))
 {
 }

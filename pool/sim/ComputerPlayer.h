@@ -29,9 +29,9 @@ public:
     static constexpr int kMaxLevel = 4;
     static constexpr int kMaxWorkers = 8;
 
-    // `workers`: threads the search may use, the caller's included; 0 = one per hardware
-    // thread (at most kMaxWorkers), 1 = the caller's thread only. A trial still rolling after
-    // `maxPassesPerTrial` coarse passes is judged as it stands, and the search logs it.
+    // `workers`: threads the search may use, the caller's included; 0 = AllowedWorkers(),
+    // 1 = the caller's thread only, more = that many (at most kMaxWorkers). A trial still rolling
+    // after `maxPassesPerTrial` coarse passes is judged as it stands, and the search logs it.
     ComputerPlayer(const TableRange& table, LogSink& log, int workers = 0,
                    int maxPassesPerTrial = kMaxPassesPerTrial);
     explicit ComputerPlayer(const TableRange& table);
@@ -66,6 +66,8 @@ public:
     static float AimError(int level, float f);
 
     int Workers() const { return workers_; }
+    // One worker per CPU the calling thread may run on (its affinity mask), 1..kMaxWorkers.
+    static int AllowedWorkers();
 
 private:
     using TrialRunner = void (ComputerPlayer::*)(std::span<Ball>, std::size_t, GameRules&,

@@ -67,13 +67,18 @@ inline bool IsFinite(const Vec3& v)
     return std::isfinite(v.x) && std::isfinite(v.y) && std::isfinite(v.z);
 }
 
-// Unit vector along v; the zero vector for a zero (or vanishing) v.
-inline Vec3 SafeNormalize(const Vec3& v)
+// v divided by `len`, its Length already known; the zero vector when len is not positive.
+inline Vec3 NormalizeByLength(const Vec3& v, float len)
 {
-    const float len = Length(v);
     if (!(len > 0.0f))
         return {};
     return {v.x / len, v.y / len, v.z / len};
+}
+
+// Unit vector along v; the zero vector for a zero (or vanishing) v.
+inline Vec3 SafeNormalize(const Vec3& v)
+{
+    return NormalizeByLength(v, Length(v));
 }
 
 // 4 x 4 matrix in the row-vector layout (v' = v * M) that the renderer loads as it is.

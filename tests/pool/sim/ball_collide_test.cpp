@@ -45,7 +45,9 @@ TEST(BallCollide, RandomApproachesKeepEightTenthsOfMomentumAndSixtyFourHundredth
         const float energy = Dot(p.a.velocity, p.a.velocity) + Dot(p.b.velocity, p.b.velocity);
         const float result = p.Collide();
         if (Dot(d, v) >= 0.0f) {
-            EXPECT_EQ(result, -1.0f);
+            // Separating: no contact, but a step of the ball into the other is refused.
+            EXPECT_EQ(result, Dot(d, p.a.velocity) < 0.0f ? kStepBlocked : -1.0f);
+            EXPECT_EQ(p.a.velocity + p.b.velocity, momentum);
             continue;
         }
         ++contacts;
@@ -135,6 +137,55 @@ TEST(BallCollide, UpwardResultIsFlattenedAndFirstContactsAreKept)
     EXPECT_EQ(p.a.firstContactForRules, 5);
     EXPECT_EQ(p.b.firstContact, 0);
     EXPECT_EQ(p.b.firstContactForRules, 0);
+}
+
+// A ball rolling into one that is sinking into a pocket, from every side, aimed at its centre
+// and off it, stepped before and after it: while it is not itself falling it stays on the cloth.
+TEST(BallCollide, ABallTouchingAFallingBallStaysOnTheCloth)
+{
+    constexpr int kDirections = 24;
+    constexpr float kSink = 0.2f; // how far the captured ball has sunk when the roll starts
+    const PocketCentre& pocket = kPocketCentres[4];
+    int contacts = 0;
+    int runs = 0;
+    for (int k = 0; k < kDirections; ++k) {
+        const float angle = 6.2831853f * static_cast<float>(k) / kDirections;
+        const Vec3 out(std::cos(angle), 0.0f, std::sin(angle));
+        const Vec3 across(-out.z, 0.0f, out.x);
+        for (const float offset : {0.0f, 0.8f}) {
+            for (const bool fallingFirst : {true, false}) {
+                SimHost host;
+                TableRange noCushions;
+                CollectingRules rules;
+                std::array<Ball, 2> balls{BallAt(0, 0, 0), BallAt(0, 0, 1)};
+                Ball& sinking = balls[fallingFirst ? 0 : 1];
+                Ball& rolling = balls[fallingFirst ? 1 : 0];
+                sinking.position = {pocket.x, kClothHeight - kSink, pocket.z};
+                sinking.velocity = {0.0f, -0.06f, 0.0f};
+                sinking.falling = 1;
+                sinking.pocket = 4;
+                sinking.moved = 1;
+                rolling.position = sinking.position + (2.0f * BallRadius + 0.3f) * out +
+                                   offset * across + Vec3(0.0f, kSink, 0.0f);
+                rolling.velocity = -0.6f * out;
+                rolling.moved = 1;
+                for (int frame = 0; frame < 300 && rolling.onTable && !rolling.falling; ++frame) {
+                    RunBallPass(balls, rules, noCushions, host.Silent());
+                    if (rolling.onTable && !rolling.falling) {
+                        ASSERT_EQ(rolling.position.y, kClothHeight)
+                            << "direction " << k << " offset " << offset << " frame " << frame;
+                        ASSERT_EQ(rolling.velocity.y, 0.0f) << "direction " << k;
+                    }
+                    if (AllBallsAtRest(balls))
+                        break;
+                }
+                contacts += rolling.firstContactForRules == sinking.id ? 1 : 0;
+                ++runs;
+            }
+        }
+    }
+    // Every roll reaches the sinking ball before it has dropped out of reach.
+    EXPECT_EQ(contacts, runs);
 }
 
 TEST(BallCollide, ClickVolumeFollowsTheRelativeSpeed)

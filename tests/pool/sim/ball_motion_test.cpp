@@ -85,6 +85,52 @@ TEST_F(LoneBall, AnAbsurdSpeedMovesAtMostTheStepLimitInOneFrame)
     EXPECT_LT(ball[0].position.x, 1.1f * limit);
 }
 
+// A velocity that is not a number takes no steps, fine or coarse, and the ball is stopped by
+// its next frame of friction instead of holding the shot open for ever.
+TEST(BallSteps, ANonFiniteVelocityTakesNoStepsAndTheBallComesToRest)
+{
+    const float nan = std::numeric_limits<float>::quiet_NaN();
+    const float inf = std::numeric_limits<float>::infinity();
+    const struct {
+        const char* name;
+        Vec3 velocity;
+        Vec3 spin;
+    } rows[] = {
+        {"nan velocity", {nan, 0, 0}, {}},       {"nan in y only", {1, nan, 0}, {}},
+        {"infinite velocity", {0, 0, -inf}, {}}, {"nan spin", {0.5f, 0, 0}, {0, 0, nan}},
+        {"infinite side spin", {}, {0, inf, 0}},
+    };
+    for (const auto& row : rows) {
+        Ball b = BallAt(1.0f, 2.0f);
+        b.velocity = row.velocity;
+        b.spin = row.spin;
+        b.moved = 1;
+        if (!IsFinite(row.velocity)) {
+            EXPECT_EQ(b.StepCount(), 0) << row.name;
+            EXPECT_EQ(b.CoarseStepCount(), 0) << row.name;
+        }
+        for (const bool coarse : {false, true}) {
+            SimHost host;
+            TableRange noCushions;
+            CollectingRules rules;
+            std::array<Ball, 2> balls{b, BallAt(1.0f + 2.0f * BallRadius + 0.5f, 2.0f, 1)};
+            PassStats stats;
+            const int frames =
+                coarse ? RunCoarseUntilRest(balls, rules, noCushions, host.random, host.clock, 50,
+                                            &stats)
+                       : RunUntilRest(balls, rules, noCushions, host.Silent(), 50, &stats);
+            EXPECT_EQ(frames, 1) << row.name << (coarse ? " coarse" : " fine");
+            EXPECT_EQ(stats.steps, 0) << row.name;
+            // The coarse motion leaves side spin alone.
+            EXPECT_TRUE(IsFinite(balls[0].velocity) && std::isfinite(balls[0].spin.x) &&
+                        std::isfinite(balls[0].spin.z) &&
+                        (coarse || std::isfinite(balls[0].spin.y)))
+                << row.name;
+            EXPECT_EQ(balls[0].position, b.position) << row.name;
+        }
+    }
+}
+
 TEST(BallRolling, OneFrameTurnsTheBottomPointBackward)
 {
     for (const Vec3 dir : {Vec3(1, 0, 0), Vec3(-1, 0, 0), Vec3(0, 0, 1), Vec3(0.6f, 0, -0.8f)}) {
@@ -154,6 +200,40 @@ TEST(BallPassOrder, StruckBallMovesInTheSameFrameOnlyWhenItsIndexIsHigher)
         }
         // The striker stopped at the contact, well short of its full frame of travel.
         EXPECT_LT(striker.position.x, 0.3f);
+    }
+}
+
+// A ball chasing a faster one moves first in the frame, while the one ahead still stands
+// where it was: there is no contact (they separate), yet it must stop at that ball rather than
+// walk into it.
+TEST(BallPassOrder, AChaserMovedFirstStopsAtTheBallAheadInsteadOfEnteringIt)
+{
+    const struct {
+        const char* name;
+        Vec3 chaser;
+        Vec3 leader;
+        float offset; // sideways offset of the leader
+    } rows[] = {
+        {"straight behind", {0.9f, 0, 0}, {1.0f, 0, 0}, 0.0f},
+        {"off centre", {0.9f, 0, 0.1f}, {1.0f, 0, 0.2f}, 0.6f},
+        {"slow chase", {0.3f, 0, 0}, {0.35f, 0, 0}, 0.0f},
+    };
+    for (const auto& row : rows) {
+        SimHost host;
+        TableRange noCushions;
+        CollectingRules rules;
+        std::array<Ball, 2> balls{BallAt(-2.0f * BallRadius - 0.05f, 0, 0),
+                                  BallAt(0, row.offset, 1)};
+        balls[0].velocity = row.chaser;
+        balls[1].velocity = row.leader;
+        for (int frame = 0; frame < 400 && !AllBallsAtRest(balls); ++frame) {
+            const Vec3 leaderStood = balls[1].position;
+            RunBallPass(balls, rules, noCushions, host.Silent());
+            EXPECT_GE(Length(balls[0].position - leaderStood), 2.0f * BallRadius)
+                << row.name << " frame " << frame;
+        }
+        EXPECT_EQ(balls[0].firstContactForRules, -1) << row.name;
+        EXPECT_GT(balls[0].position.x, 1.0f) << row.name << ": the chaser kept rolling";
     }
 }
 

@@ -29,6 +29,29 @@ bool InsideOutline(const TableRange& table, float x, float z)
     return inside;
 }
 
+// Deepest overlap of two balls on the cloth (a falling ball is below it), and which two.
+struct Overlap {
+    float depth = 0.0f;
+    std::size_t first = 0;
+    std::size_t second = 0;
+};
+Overlap DeepestOverlap(std::span<const Ball> balls)
+{
+    Overlap deepest;
+    for (std::size_t i = 0; i < balls.size(); ++i) {
+        for (std::size_t j = i + 1; j < balls.size(); ++j) {
+            const Ball& a = balls[i];
+            const Ball& b = balls[j];
+            if (!a.onTable || !b.onTable || a.falling || b.falling)
+                continue;
+            const float depth = 2.0f * BallRadius - Length(a.position - b.position);
+            if (depth > deepest.depth)
+                deepest = {depth, i, j};
+        }
+    }
+    return deepest;
+}
+
 TEST(BundledTableSlow, RandomSixteenBallShotsComeToRestCleanly)
 {
     const TableRange table = LoadBundledTable();
@@ -74,16 +97,53 @@ TEST(BundledTableSlow, RandomSixteenBallShotsComeToRestCleanly)
             rest = AllBallsAtRest(inPlay);
         }
         EXPECT_TRUE(rest) << "shot " << shot << " still rolling after 2000 frames";
-        // Balls move one after another, so a ball may briefly run into one whose velocity is
-        // already carrying it away; at rest no two balls may overlap.
-        for (std::size_t i = 0; i < inPlay.size(); ++i) {
-            for (std::size_t j = i + 1; j < inPlay.size(); ++j) {
-                if (inPlay[i].onTable && inPlay[j].onTable) {
-                    EXPECT_LE(2.0f * BallRadius - Length(inPlay[i].position - inPlay[j].position),
-                              0.02f)
-                        << "shot " << shot << " balls " << i << "," << j;
-                }
+        // At rest no two balls may overlap by more than a contact's last step.
+        const Overlap overlap = DeepestOverlap(inPlay);
+        EXPECT_LE(overlap.depth, 0.02f)
+            << "shot " << shot << " balls " << overlap.first << "," << overlap.second;
+    }
+}
+
+// The cue ball driven into the full fifteen-ball rack, and away from it, at every speed from a
+// nudge to a smash and in 24 directions. Balls move one after another within a frame, so a ball
+// moved later could walk into one that moved already, or be pressed by contact after contact
+// into one that cannot give way; no two may overlap by more than a contact's last step, during
+// the shot or at rest.
+TEST(BundledTableSlow, FullRackShotsAtEverySpeedAndAngleKeepTheBallsApart)
+{
+    const TableRange table = LoadBundledTable();
+    const float speeds[] = {0.1f, 0.5f, 1.0f, 2.0f, 4.0f, 8.0f, 15.0f, 30.0f, 50.0f};
+    constexpr int kAngles = 24;
+    for (const float speed : speeds) {
+        for (int k = 0; k < kAngles; ++k) {
+            const float angle = 6.2831853f * static_cast<float>(k) / kAngles;
+            SimHost host;
+            FifteenBallRules rules;
+            BallArray balls = MakeBalls();
+            int count = 0;
+            ShotResult result;
+            StartGame(rules, balls, count, host.random, false, result);
+            const std::span<Ball> inPlay =
+                std::span<Ball>(balls).first(static_cast<std::size_t>(count));
+            ASSERT_TRUE(
+                inPlay[0].SetVelocity({speed * std::cos(angle), 0.0f, speed * std::sin(angle)}));
+            Overlap during;
+            int frames = 0;
+            bool rest = false;
+            while (!rest && frames < 5000) {
+                RunBallPass(inPlay, rules, table, host.Silent());
+                ++frames;
+                const Overlap now = DeepestOverlap(inPlay);
+                if (now.depth > during.depth)
+                    during = now;
+                rest = AllBallsAtRest(inPlay);
             }
+            ASSERT_TRUE(rest) << "speed " << speed << " angle " << k;
+            const Overlap atRest = DeepestOverlap(inPlay);
+            EXPECT_LE(atRest.depth, 0.02f) << "speed " << speed << " angle " << k << ": balls "
+                                           << atRest.first << "," << atRest.second << " at rest";
+            EXPECT_LE(during.depth, 0.02f) << "speed " << speed << " angle " << k << ": balls "
+                                           << during.first << "," << during.second << " rolling";
         }
     }
 }

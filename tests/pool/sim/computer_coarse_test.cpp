@@ -121,5 +121,51 @@ TEST(CoarseTrialTable, EndsWhereThePlainCoarsePassEnds)
         EXPECT_EQ(trial.Pocketed()[k], rules.Pocketed()[k]);
 }
 
+// Two balls rolling together, the one behind gaining on the other by a relative speed below
+// the contact threshold: the soft touch still turns both, and the trial table follows the turned
+// velocity as the plain pass does.
+TEST(CoarseTrialTable, AContactTooSoftToCountStillTurnsTheBall)
+{
+    const TableRange table = LoadBundledTable();
+    const struct {
+        const char* name;
+        float gain;   // how much faster the ball behind rolls
+        float offset; // sideways offset of the ball ahead
+    } rows[] = {
+        {"head on", 5e-6f, 0.0f},
+        {"at the threshold", 1e-5f, 0.0f},
+        {"glancing", 4e-6f, 0.7f},
+    };
+    for (const auto& row : rows) {
+        BallArray start = MakeBalls();
+        const int count = 3;
+        start[0] = BallAt(-25.0f, -12.0f, 0);
+        start[1] = BallAt(-10.0f, 0.0f, 1);
+        start[2] = BallAt(-10.0f + 2.0f * BallRadius + 0.05f, row.offset, 2);
+        start[1].velocity = {1.0f + row.gain, 0.0f, 0.3f};
+        start[2].velocity = {1.0f, 0.0f, 0.3f};
+        const Vec3 cue(0.2f, 0.0f, 0.0f);
+
+        CoarseTrial trial(table, start, count);
+        trial.Strike(cue);
+        ASSERT_TRUE(trial.RunUntilRest(100000)) << row.name;
+
+        BallArray plain = start;
+        plain[0].SetVelocity(cue);
+        CollectingRules rules;
+        SimHost host;
+        ASSERT_GT(RunCoarseUntilRest(std::span<Ball>(plain).first(count), rules, table, host.random,
+                                     host.clock, 100000),
+                  0)
+            << row.name;
+        ASSERT_EQ(plain[1].firstContact, -1) << row.name; // rested, so cleared
+        EXPECT_EQ(plain[2].firstContactForRules, 1) << row.name;
+        EXPECT_EQ(std::memcmp(trial.Balls().data(), plain.data(), sizeof(Ball) * count), 0)
+            << row.name << ": ball 1 at " << trial.Balls()[1].position.x << ","
+            << trial.Balls()[1].position.z << " against " << plain[1].position.x << ","
+            << plain[1].position.z;
+    }
+}
+
 } // namespace
 } // namespace corvanta::test

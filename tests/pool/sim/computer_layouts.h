@@ -31,6 +31,16 @@ struct Layout {
 // than 1.9.
 Layout ScatteredLayout(GameRules& rules, std::uint32_t seed);
 
+// The awkward tables: balls frozen together (the cue ball frozen to ball 1), balls against the
+// cushions, balls in the pocket mouths, and a tight cluster of touching balls.
+enum class Awkward { Frozen, Cushions, PocketMouths, Touching };
+inline constexpr Awkward kAwkwardKinds[] = {Awkward::Frozen, Awkward::Cushions,
+                                            Awkward::PocketMouths, Awkward::Touching};
+const char* AwkwardName(Awkward kind);
+
+// ScatteredLayout with the balls moved to one awkward kind of spot, seeded.
+Layout AwkwardLayout(GameRules& rules, std::uint32_t seed, Awkward kind);
+
 // Fast search (with `workers`) and the plain one on copies of `layout`, the same rules object:
 // same velocity bit for bit, same generator afterwards, same passes, rules left as found.
 void ExpectSameChoice(const ComputerPlayer& fast, const ComputerPlayer& plain, GameRules& rules,

@@ -6,9 +6,12 @@
 
 #include <gtest/gtest.h>
 
+#include <sched.h>
+
 #include <cmath>
 #include <cstring>
 #include <numbers>
+#include <vector>
 
 namespace corvanta::test {
 namespace {
@@ -230,6 +233,63 @@ TEST_F(Search, TrialsStillRollingAtThePassCapAreJudgedAsTheyStandAndLogged)
     ASSERT_EQ(log.lines.size(), 2u);
     EXPECT_NE(log.lines[0].find("360 trial shots still rolling after 5 passes"), std::string::npos)
         << log.lines[0];
+}
+
+// Restricts the calling thread to a set of CPUs for the scope, then puts the old mask back.
+class AffinityScope {
+public:
+    explicit AffinityScope(const cpu_set_t& set)
+    {
+        restore_ = sched_getaffinity(0, sizeof(old_), &old_) == 0;
+        applied_ = sched_setaffinity(0, sizeof(set), &set) == 0;
+    }
+    ~AffinityScope()
+    {
+        if (restore_)
+            sched_setaffinity(0, sizeof(old_), &old_);
+    }
+    AffinityScope(const AffinityScope&) = delete;
+    AffinityScope& operator=(const AffinityScope&) = delete;
+    bool Applied() const { return applied_; }
+
+private:
+    cpu_set_t old_;
+    bool restore_ = false;
+    bool applied_ = false;
+};
+
+// The default worker count follows the CPUs the process may run on, not the machine's count:
+// more threads than allowed CPUs would only take turns.
+TEST(ComputerWorkers, TheDefaultIsOnePerAllowedCpu)
+{
+    const TableRange table;
+    RecordingLog log;
+    cpu_set_t allowed;
+    CPU_ZERO(&allowed);
+    ASSERT_EQ(sched_getaffinity(0, sizeof(allowed), &allowed), 0);
+    std::vector<int> cpus;
+    for (int c = 0; c < CPU_SETSIZE; ++c) {
+        if (CPU_ISSET(c, &allowed))
+            cpus.push_back(c);
+    }
+    ASSERT_FALSE(cpus.empty());
+    EXPECT_EQ(ComputerPlayer(table, log).Workers(),
+              std::min(static_cast<int>(cpus.size()), ComputerPlayer::kMaxWorkers));
+
+    for (const std::size_t n : {std::size_t{1}, std::size_t{2}, std::size_t{3}}) {
+        if (n > cpus.size())
+            break;
+        cpu_set_t some;
+        CPU_ZERO(&some);
+        for (std::size_t k = 0; k < n; ++k)
+            CPU_SET(cpus[k], &some);
+        const AffinityScope scope(some);
+        ASSERT_TRUE(scope.Applied());
+        EXPECT_EQ(ComputerPlayer::AllowedWorkers(), static_cast<int>(n));
+        EXPECT_EQ(ComputerPlayer(table, log).Workers(), static_cast<int>(n)) << n << " CPUs";
+        // An explicit count is taken as asked (the tests force threads on any machine).
+        EXPECT_EQ(ComputerPlayer(table, log, 4).Workers(), 4);
+    }
 }
 
 TEST_F(Search, NoBallsInPlayGivesAStillCueBall)

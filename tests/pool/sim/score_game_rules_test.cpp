@@ -141,6 +141,7 @@ TEST(BlackjackJudgement, Rows)
     const Row rows[] = {
         {"14 and the 7: 21 wins", kAnnAt14, true, {7, 1, 0, {7}}, 7, 21, 0, {}, {}},
         {"14 and the 9: busted to 0, still good", kAnnAt14, true, {9, 1, 0, {9}}, 2, 0, 0, {}, {}},
+        {"14 and the 8: 22 busts to 0", kAnnAt14, true, {8, 1, 0, {8}}, 2, 0, 0, {}, {}},
         {"the 7 then the 9: 21 ends it", kAnnAt14, true, {7, 1, 0, {7, 9}}, 7, 21, 0, {}, {9}},
         {"a scratch with the 5 takes it back",
          kAnnAt14,
@@ -172,6 +173,7 @@ TEST(ScoreGamesSilently, TrialShotsKeepTheScores)
     const Make blackjack = [] { return std::make_unique<BlackjackRules>(); };
     const Case cases[] = {
         {"blackjack: a pot that would bust is a scratch", blackjack, kAnnAt14, {9, 1, 0, {9}}, 6},
+        {"blackjack: 22 would bust too", blackjack, kAnnAt14, {8, 1, 0, {8}}, 6},
         {"blackjack: 21 is only a good shot", blackjack, kAnnAt14, {7, 1, 0, {7}}, 2},
         {"fifteen: no win is seen", fifteen, kAnnAt55, {4, 1, 0, {4, 9}}, 2},
         {"fifteen: a void break is a miss", fifteen, {}, {1, 1, 0, {}}, 1},

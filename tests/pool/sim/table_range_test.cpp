@@ -98,6 +98,23 @@ TEST(TableRangeLoad, MissingFileKeepsTheOutlineAndFiftyPointsAreAccepted)
     std::filesystem::remove(path);
 }
 
+// A full outline one point over the limit is refused for its count, not for a missing point.
+TEST(TableRangeLoad, FiftyOneCompletePointsAreRefusedForTheirCount)
+{
+    std::ostringstream text;
+    text << 51;
+    for (int i = 0; i < 51; ++i) {
+        const double a = 6.283185307 * i / 51.0;
+        text << ' ' << 20 * std::cos(a) << ' ' << 10 * std::sin(a) + 0.5;
+    }
+    TableRange t = Rectangle();
+    RecordingLog log;
+    EXPECT_FALSE(t.LoadFromText(text.str(), "tablerange.txt", log));
+    ASSERT_EQ(log.lines.size(), 1u);
+    EXPECT_NE(log.lines[0].find("point count 51"), std::string::npos) << log.lines[0];
+    EXPECT_EQ(t.PointCount(), 4u);
+}
+
 struct Cushions : ::testing::Test {
     TableRange table = Rectangle();
     RecordingEvents events;
