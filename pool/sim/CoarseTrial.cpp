@@ -39,7 +39,7 @@ bool AtCoarseFixedPoint(const Ball& b)
 } // namespace
 
 CoarseTrial::CoarseTrial(const TableRange& table, std::span<const Ball> balls, int count)
-    : table_(table), size_(std::min(balls.size(), start_.size())),
+    : table_(table), size_(std::min(balls.size(), static_cast<std::size_t>(kBallRecords))),
       count_(std::min(size_, static_cast<std::size_t>(std::max(count, 0)))),
       freeXMin_(static_cast<float>(table.Bounds().xMin + 1)),
       freeXMax_(static_cast<float>(table.Bounds().xMax - 1)),
