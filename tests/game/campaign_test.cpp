@@ -117,6 +117,11 @@ struct RotationCase {
     std::vector<std::string> handedOut;
 };
 
+void PrintTo(const RotationCase& c, std::ostream* out)
+{
+    *out << c.label;
+}
+
 class PlaylistRotation : public testing::TestWithParam<RotationCase> {};
 
 TEST_P(PlaylistRotation, HandsOutSongsInOrder)
