@@ -10,13 +10,10 @@
 
 namespace {
 
-// Appends (key, value) unless the key is there already: the first entry of a key wins.
-void InsertFirst(LevelKeyedList& list, std::string key, std::string value)
+// Adds (key, value) unless the key is there already: the first entry of a key wins.
+void InsertFirst(LevelKeyedList& list, const std::string& key, const std::string& value)
 {
-    const auto same = [&key](const auto& entry) { return entry.first == key; };
-    if (std::none_of(list.begin(), list.end(), same)) {
-        list.emplace_back(std::move(key), std::move(value));
-    }
+    list.emplace(key, value);
 }
 
 std::string RangeText(int low, int high)

@@ -7,8 +7,8 @@
 
 #include <array>
 #include <cstddef>
+#include <map>
 #include <string>
-#include <utility>
 #include <vector>
 
 class XXMLNode;
@@ -21,9 +21,9 @@ struct LevelStartPosition {
     friend bool operator==(const LevelStartPosition&, const LevelStartPosition&) = default;
 };
 
-// Key text ("x,y", as XPoint::ToString(",") writes it) and value, in document order; a key that
-// appears again keeps its first value, so each key is here once.
-using LevelKeyedList = std::vector<std::pair<std::string, std::string>>;
+// Key text ("x,y", as XPoint::ToString(",") writes it) to value; a key that appears again in
+// the file keeps its first value.
+using LevelKeyedList = std::map<std::string, std::string>;
 
 struct LevelFile {
     static constexpr int kObjectTableSize = 256; // one entry per map byte; byte 0 = empty cell
