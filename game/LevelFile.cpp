@@ -10,12 +10,6 @@
 
 namespace {
 
-// Adds (key, value) unless the key is there already: the first entry of a key wins.
-void InsertFirst(LevelKeyedList& list, const std::string& key, const std::string& value)
-{
-    list.emplace(key, value);
-}
-
 std::string RangeText(int low, int high)
 {
     return IntToString(low) + ".." + IntToString(high);
@@ -30,7 +24,6 @@ public:
     bool Run()
     {
         ReadRootSettings();
-        root_.GetChild("index"); // required; read after the map's size is known
         return ReadMap() && ReadExits() && ReadInfoItems() && ReadObjectTable() && ReadDrops() &&
                ReadTimeLimit() && ReadStartPositions();
     }
@@ -121,7 +114,7 @@ private:
                 return Refuse("the exit at \"" + key + "\" has the start id \"" + startText +
                               "\"; start ids are 0 or more");
             }
-            InsertFirst(out_.exits, key, startText + ":" + exit->text);
+            out_.exits.emplace(key, startText + ":" + exit->text); // the first of a key wins
         }
         return true;
     }
@@ -135,7 +128,7 @@ private:
         try {
             for (const auto& item : root_.GetChild("infoitems")->Children()) {
                 if (item->name == "string") {
-                    InsertFirst(out_.infoItems, item->GetAttribute("pos")->value, item->text);
+                    out_.infoItems.emplace(item->GetAttribute("pos")->value, item->text);
                 }
             }
         } catch (const XMLError& error) {
@@ -173,7 +166,7 @@ private:
         for (const auto& drop : root_.GetChild("dropindex")->Children()) {
             if (drop->name == "drop") {
                 const XPoint cell = XPoint::FromString(drop->GetAttribute("pos")->value, ",");
-                InsertFirst(out_.drops, cell.ToString(","), drop->text);
+                out_.drops.emplace(cell.ToString(","), drop->text);
             }
         }
         return true;
