@@ -240,6 +240,13 @@ TEST_F(MenuBarTest, ClickOpensTheListBelowItsTopEntryAndMovingOffClosesIt)
 
     menu_.HideChoosers();
     EXPECT_TRUE(Shown().empty());
+
+    // The sound button opens nothing: its click is the command.
+    menu_.ShowChooser(MenuBar::SoundChooser, 400, 300);
+    ClickEntry(MenuBar::SoundChooser);
+    EXPECT_EQ(Shown(), (std::set<int>{MenuBar::SoundChooser}));
+    EXPECT_EQ(app_.calls, (std::vector<std::string>{"sound on", "frame"}));
+    EXPECT_EQ(prefs_.SoundByte(), 1);
 }
 
 TEST_F(MenuBarTest, HoverRuleListEntriesBeatTopEntriesAndTheLastOfOneKindWins)
