@@ -3,6 +3,8 @@
 #include "PreferenceBlock.h"
 
 #include <initializer_list>
+#include <iterator>
+#include <optional>
 
 namespace {
 

@@ -1,8 +1,6 @@
-// The chooser set: every drop-down chooser of the front end in one array of list entries at
-// fixed indices (the index is also the command number and the resolution's index is saved in
-// "pref.dat"). Screens place the top entries each frame and pass the pointer here; a click on
-// an entry runs its command. Nothing here draws; what a command needs of the application and
-// its device goes through ChooserServices.
+// The chooser set: every drop-down chooser of the front end at fixed indices (an index is also
+// its command number, and the resolution's is saved in "pref.dat"). Nothing here draws; what a
+// command needs of the application and its device goes through ChooserServices.
 #pragma once
 
 #include "ListItem.h"

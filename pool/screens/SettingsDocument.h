@@ -1,7 +1,6 @@
 // The settings document "pref.cvf": quick-play names and choices in SHEET1, the network-play
-// name, game type and lobby login in SHEET2, over the program's INI document. Every read of a
-// missing section or key shows its box and yields "" or IniFile::MissingInt, so the bundled
-// file carries every key. The file holds the lobby password and is written with mode 0600.
+// name, game type and lobby login in SHEET2. A missing key shows its box (the bundled file has
+// them all); the file holds the lobby password, so it is written with mode 0600.
 #pragma once
 
 #include "IniFile.h"

@@ -1,10 +1,11 @@
 // Web addresses the front end opens in the user's browser, from the environment so that an
-// installation points them at its own services:
-//   CORVANTA_SITE_URL        the game's web site            (default https://corvanta.example.org/)
-//   CORVANTA_TOURNAMENT_HOST host[:port] of the tournament  (default 127.0.0.1:8080)
-//   CORVANTA_LOBBY_WEB_URL   the lobby service's web site   (default http://127.0.0.1:8080/)
-// A value that is not a plain http(s) address or host name is logged and the default is used.
+// installation points them at its own services; a value that is not a plain http(s) address or
+// host name is logged and the default is used.
 #pragma once
+
+// CORVANTA_SITE_URL        the game's web site            (default https://corvanta.example.org/)
+// CORVANTA_TOURNAMENT_HOST host[:port] of the tournament  (default 127.0.0.1:8080)
+// CORVANTA_LOBBY_WEB_URL   the lobby service's web site   (default http://127.0.0.1:8080/)
 
 #include <string>
 #include <string_view>
