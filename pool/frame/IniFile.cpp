@@ -111,7 +111,7 @@ bool IniFile::Save(const std::string& path)
         error = target + " could not be read; not saved over";
     if (!error.empty() || destination.empty() ||
         !platform::WriteFileAtomically(destination, data_.data(), data_.size(), &error,
-                                        fileMode_)) {
+                                       fileMode_)) {
         if (!error.empty())
             DebugLog("IniFile::Save: " + error);
         ShowMessage("Can't save %s ", target.c_str());
