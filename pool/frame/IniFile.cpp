@@ -110,7 +110,8 @@ bool IniFile::Save(const std::string& path)
     if (unreadable_ && !destination.empty() && destination == Destination(path_))
         error = target + " could not be read; not saved over";
     if (!error.empty() || destination.empty() ||
-        !platform::WriteFileAtomically(destination, data_.data(), data_.size(), &error)) {
+        !platform::WriteFileAtomically(destination, data_.data(), data_.size(), &error,
+                                       fileMode_)) {
         if (!error.empty())
             DebugLog("IniFile::Save: " + error);
         ShowMessage("Can't save %s ", target.c_str());

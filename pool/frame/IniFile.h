@@ -36,6 +36,9 @@ public:
     // the file on disc keeps its old content. Saving to the path of a file that could not be
     // read fails the same way.
     bool Save(const std::string& path = {});
+    // Permission bits of the file Save writes (0644 unless set; 0600 for a document that
+    // holds a password).
+    void SetFileMode(unsigned mode) { fileMode_ = mode; }
 
     // The value, or "" after the not-found message.
     std::string GetString(std::string_view section, std::string_view key);
@@ -67,6 +70,7 @@ private:
 
     std::string path_;
     bool unreadable_ = false;           // path_ names a file whose bytes could not be read
+    unsigned fileMode_ = 0644;          // permission bits Save gives the file
     std::string data_;                  // the document's bytes
     std::vector<std::size_t> sections_; // index after each header's "[", in document order
 };

@@ -141,7 +141,7 @@ std::optional<std::vector<std::uint8_t>> ReadWholeFile(const std::filesystem::pa
 }
 
 bool WriteFileAtomically(const std::filesystem::path& path, const void* bytes, std::size_t size,
-                         std::string* errorText)
+                         std::string* errorText, unsigned permissions)
 {
     auto fail = [&](const std::string& what) {
         if (errorText != nullptr)
@@ -166,7 +166,7 @@ bool WriteFileAtomically(const std::filesystem::path& path, const void* bytes, s
         cursor += wrote;
         left -= static_cast<std::size_t>(wrote);
     }
-    ::fchmod(fd.get(), 0644);
+    ::fchmod(fd.get(), static_cast<mode_t>(permissions & 07777));
     if (::fsync(fd.get()) != 0 || ::close(fd.release()) != 0) {
         const bool result = fail("cannot write " + pattern);
         ::unlink(pattern.c_str());

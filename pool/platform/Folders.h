@@ -36,9 +36,11 @@ std::optional<std::vector<std::uint8_t>> ReadWholeFile(const std::filesystem::pa
                                                        std::size_t maxBytes);
 
 // Writes bytes to <path>.tmp-XXXXXX in the same folder and renames it over path, so a failed
-// write leaves the old file intact. Returns false (with errorText filled) on failure.
+// write leaves the old file intact. The file gets the given permission bits (0600 for files
+// holding a password: the temporary file never has wider ones). Returns false (with errorText
+// filled) on failure.
 bool WriteFileAtomically(const std::filesystem::path& path, const void* bytes, std::size_t size,
-                         std::string* errorText = nullptr);
+                         std::string* errorText = nullptr, unsigned permissions = 0644);
 
 // The user-folder path a name is written to (the folder is created on demand).
 std::filesystem::path UserFilePath(std::string_view name);
