@@ -150,7 +150,7 @@ bool MenuTextBox::OnClick(const XPoint& point)
 {
     if (multiLine_) {
         if (upRect_.Contains(point)) {
-            if (firstVisibleLine_ > 0) {
+            if (firstVisibleLine_ > 0 && visibleLines_ > 0) {
                 firstVisibleLine_ = std::max(0, firstVisibleLine_ - (visibleLines_ - 1));
             }
             return true;
@@ -170,14 +170,18 @@ bool MenuTextBox::OnClick(const XPoint& point)
 
 bool MenuTextBox::ScrollDown()
 {
-    firstVisibleLine_ = std::max(0, std::min(firstVisibleLine_ + 1, lineCount_ - visibleLines_));
+    if (visibleLines_ > 0) {
+        firstVisibleLine_ =
+            std::max(0, std::min(firstVisibleLine_ + 1, lineCount_ - visibleLines_));
+    }
     return true;
 }
 
 bool MenuTextBox::PageDown()
 {
     const int last = lineCount_ - visibleLines_;
-    if (firstVisibleLine_ == last || lineCount_ < visibleLines_) {
+    // A box in which no line fits (no font) has nothing to page through.
+    if (visibleLines_ <= 0 || firstVisibleLine_ == last || lineCount_ < visibleLines_) {
         return false;
     }
     firstVisibleLine_ = std::min(firstVisibleLine_ + visibleLines_ - 1, last);
