@@ -86,6 +86,7 @@ void Quellbay::ShowSplash(const std::string& picture, const std::string& startPi
     }
     KGraphic splash;
     splash.LoadFromFile(KSystem::AppRelativePath("resources/" + picture), true, true);
+    XLogManager::Instance()->Log(1, "Showing the splash picture " + picture);
 
     float alpha = 0.0f;
     do {
@@ -121,6 +122,8 @@ void Quellbay::ShowSplash(const std::string& picture, const std::string& startPi
         }
     }
 
+    XLogManager::Instance()->Log(1, step == kFastFadeOutStep ? "Splash skipped by a key"
+                                                             : "Splash held to its end");
     if (menu != nullptr) {
         alpha = 1.0f;
         do {
