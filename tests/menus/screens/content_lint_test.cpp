@@ -1,0 +1,179 @@
+// The bundled menu content: every ".mnu" loads with the menus' own loader, names a registered
+// handler, holds the controls its screen looks up, and every file it names exists with that
+// exact case. Screens whose menu files come with later work are listed as expected-missing.
+#include "MainMenuHandler.h"
+#include "Menu.h"
+#include "MenuHandler.h"
+#include "MenuServices.h"
+#include "XGraphics.h"
+#include "XLogManager.h"
+#include "XXMLNode.h"
+
+#include "test_files.h"
+
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <map>
+#include <set>
+
+namespace fs = std::filesystem;
+
+namespace {
+
+const fs::path kResources = fs::path(QUELLBAY_STAGE_DIR) / "resources";
+
+// Menu files that buttons lead to but that later screens bring.
+const std::set<std::string> kExpectedMissing = {"newgame.mnu", "loadgame.mnu", "highscores.mnu",
+                                                "options.mnu", "credits.mnu"};
+
+// The controls each screen's handler looks up.
+const std::map<std::string, std::vector<std::string>> kRequiredControls = {
+    {"mainmenuhandler",
+     {"btn_new_game", "btn_load_game", "btn_high_scores", "btn_options", "btn_help", "btn_credits",
+      "btn_exit"}},
+};
+
+// Headless services: pictures are decoded for their sizes, nothing is drawn.
+class LintServices : public MenuServices {
+public:
+    XGraphics* GetGraphics() override { return &graphics; }
+    XInputMgr* GetInput() override { return nullptr; }
+    MenuManager* GetMenuManager() override { return nullptr; }
+    bool GetShowFrameRate() const override { return false; }
+    void SetTextEntry(bool) override {}
+    bool GetTextEntry() const override { return false; }
+    std::string TakeTypedText() override { return {}; }
+    bool PlaySong(const std::string&, bool) override { return false; }
+    void RetireMenu(std::unique_ptr<Menu>) override {}
+
+    XGraphics graphics;
+};
+
+// Whether the file exists with exactly that case (the name, relative to resources/).
+bool ExistsExactly(const std::string& name)
+{
+    fs::path at = kResources;
+    for (const auto& part : fs::path(name)) {
+        bool found = false;
+        for (const auto& entry : fs::directory_iterator(at)) {
+            if (entry.path().filename() == part) {
+                found = true;
+                break;
+            }
+        }
+        if (!found) {
+            return false;
+        }
+        at /= part;
+    }
+    return true;
+}
+
+// Every file a menu element names, relative to resources/.
+void CollectFiles(const XXMLNode& node, std::vector<std::string>& files)
+{
+    if (node.name == "backimage" && !node.text.empty()) {
+        files.push_back(node.text);
+    }
+    if (node.name == "sprite" && node.HasAttribute("filename")) {
+        files.push_back(node.GetAttribute("filename")->value);
+    }
+    if (node.name == "font" && !node.text.empty()) {
+        files.push_back(node.text + ".tga");
+        files.push_back(node.text + ".ini");
+    }
+    if (node.name == "data" && node.text.ends_with(".mnu")) {
+        files.push_back(node.text);
+    }
+    if (node.name == "image" && !node.text.empty()) {
+        files.push_back(node.text);
+    }
+    if (node.name == "cursor" && node.HasAttribute("show") &&
+        node.GetAttribute("show")->value == "true") {
+        files.push_back("cursor.tga");
+    }
+    for (const auto& child : node.Children()) {
+        CollectFiles(*child, files);
+    }
+}
+
+class ContentLint : public testing::Test {
+protected:
+    ContentLint()
+    {
+        RegisterMenuScreens();
+        XLogManager::Instance()->GetLog()->UseConsoleOutput(false);
+        services_.graphics.InitHeadless(640, 480);
+        previous_ = MenuServices::SetInstance(&services_);
+    }
+    ~ContentLint() override { MenuServices::SetInstance(previous_); }
+
+    static std::vector<fs::path> MenuFiles()
+    {
+        std::vector<fs::path> files;
+        for (const auto& entry : fs::recursive_directory_iterator(kResources)) {
+            if (entry.path().extension() == ".mnu") {
+                files.push_back(entry.path());
+            }
+        }
+        return files;
+    }
+
+    testfiles::ScopedEnv dataDir_{"QUELLBAY_DATA_DIR", QUELLBAY_STAGE_DIR};
+    LintServices services_;
+    MenuServices* previous_ = nullptr;
+};
+
+TEST_F(ContentLint, EveryMenuLoadsWithItsHandlerAndControls)
+{
+    const auto files = MenuFiles();
+    ASSERT_FALSE(files.empty());
+    for (const fs::path& path : files) {
+        const std::string name = fs::relative(path, kResources).string();
+        XXMLNode document;
+        ASSERT_TRUE(document.Load(path.string())) << name;
+        const std::string handler = document.GetChild("menuhandler")->text;
+        EXPECT_NE(MenuHandlerRegistry::Find(handler), nullptr) << name << ": " << handler;
+        Menu menu;
+        ASSERT_TRUE(menu.Load(name)) << name;
+        const auto required = kRequiredControls.find(handler);
+        ASSERT_NE(required, kRequiredControls.end()) << name << ": no control list for " << handler;
+        for (const std::string& control : required->second) {
+            EXPECT_NE(menu.GetControl(control), nullptr) << name << ": " << control;
+        }
+        // Every control of the file was built: none was refused.
+        EXPECT_EQ(menu.GetControlNames().size(), document.GetChild("objects")->Children().size())
+            << name;
+    }
+}
+
+TEST_F(ContentLint, EveryFileAMenuNamesExistsWithItsCase)
+{
+    for (const fs::path& path : MenuFiles()) {
+        XXMLNode document;
+        ASSERT_TRUE(document.Load(path.string()));
+        std::vector<std::string> named;
+        CollectFiles(document, named);
+        for (const std::string& file : named) {
+            if (kExpectedMissing.count(file) != 0) {
+                continue;
+            }
+            EXPECT_TRUE(ExistsExactly(file)) << path.filename() << " names " << file;
+        }
+    }
+}
+
+TEST_F(ContentLint, GraphicsHelpStringAndHelpPageExist)
+{
+    XXMLNode strings;
+    ASSERT_TRUE(strings.Load((kResources / "strings.str").string()));
+    const XXMLNode* page = strings.FindChildByAttribute("string", "name", "noopengl");
+    const std::string target = page->text.substr(0, page->text.find('#'));
+    ASSERT_EQ(target.rfind("resources/", 0), 0u) << target;
+    EXPECT_TRUE(ExistsExactly(target.substr(10))) << target;
+    EXPECT_TRUE(ExistsExactly("help/quellbayhelp.htm"));
+    EXPECT_TRUE(ExistsExactly("splash.tga"));
+}
+
+} // namespace
