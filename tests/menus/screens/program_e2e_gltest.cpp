@@ -248,3 +248,19 @@ TEST_F(EndToEnd, EscapeLeavesFromTheMainMenu)
 }
 
 } // namespace
+
+namespace {
+
+TEST_F(EndToEnd, FailedGraphicsCheckEndsTheProgramWithOne)
+{
+    const testfiles::ScopedEnv noAccel("QUELLBAY_FORCE_NO_ACCEL", "1");
+    Program program(stderr_);
+    ASSERT_TRUE(program.Started());
+    ASSERT_TRUE(program.Exited(std::chrono::seconds(30)));
+    EXPECT_EQ(program.Status(), 1);
+    const std::string said = testfiles::Read(stderr_);
+    EXPECT_NE(said.find("not ready to play Quellbay"), std::string::npos) << said;
+    EXPECT_NE(said.find("quellbayhelp.htm#graphics"), std::string::npos) << said;
+}
+
+} // namespace
