@@ -139,7 +139,17 @@ protected:
         std::this_thread::sleep_for(std::chrono::milliseconds(1500));
     }
 
+    // The program unloads the GL driver with its window, so a sanitizer build's leak check at
+    // its exit would only see driver allocations without a module to name; the exit status
+    // must be the program's own.
+    static std::string ChildAsanOptions()
+    {
+        const char* options = std::getenv("ASAN_OPTIONS");
+        return (options != nullptr ? std::string(options) + ":" : std::string()) + "detect_leaks=0";
+    }
+
     testfiles::ScopedEnv dataDir_{"QUELLBAY_DATA_DIR", nullptr};
+    testfiles::ScopedEnv asan_{"ASAN_OPTIONS", ChildAsanOptions().c_str()};
     fs::path stderr_ = testfiles::Scratch() / "stderr.txt";
 };
 
