@@ -1,4 +1,4 @@
-// The real program under the X server, driven as a player drives it: real key presses through
+// The real program on its own X server, driven as a player drives it: real key presses through
 // xdotool with the pointer over the window (no window manager: the keyboard goes to the window
 // under the pointer). Every wait is bounded; nothing is timed.
 #include "KGraphic.h"
@@ -20,6 +20,7 @@
 #include <string>
 #include <sys/wait.h>
 #include <thread>
+#include <unistd.h>
 
 extern char** environ;
 
@@ -108,8 +109,62 @@ private:
     int status_ = -1;
 };
 
+// A private X server for one test, so that the windows of tests running beside it never take
+// the keyboard from the program under test.
+class PrivateDisplay {
+public:
+    PrivateDisplay()
+    {
+        int fds[2];
+        if (pipe(fds) != 0) {
+            return;
+        }
+        posix_spawn_file_actions_t actions;
+        posix_spawn_file_actions_init(&actions);
+        posix_spawn_file_actions_addclose(&actions, fds[0]);
+        std::string exe = "Xvfb";
+        std::string fd = std::to_string(fds[1]);
+        std::string opts[] = {"-displayfd", fd, "-screen", "0", "1280x1024x24", "-nolisten", "tcp"};
+        char* const argv[] = {exe.data(),     opts[0].data(), opts[1].data(),
+                              opts[2].data(), opts[3].data(), opts[4].data(),
+                              opts[5].data(), opts[6].data(), nullptr};
+        started_ = posix_spawnp(&pid_, "Xvfb", &actions, nullptr, argv, environ) == 0;
+        posix_spawn_file_actions_destroy(&actions);
+        close(fds[1]);
+        // The server writes its display number once it accepts connections.
+        std::string number;
+        char c = 0;
+        while (started_ && read(fds[0], &c, 1) == 1 && c != '\n') {
+            number.push_back(c);
+        }
+        close(fds[0]);
+        if (!number.empty()) {
+            name_ = ":" + number;
+        }
+    }
+    ~PrivateDisplay()
+    {
+        if (started_) {
+            kill(pid_, SIGTERM);
+            waitpid(pid_, nullptr, 0);
+        }
+    }
+    PrivateDisplay(const PrivateDisplay&) = delete;
+    PrivateDisplay& operator=(const PrivateDisplay&) = delete;
+
+    // ":N"; empty when the server did not start.
+    const std::string& Name() const { return name_; }
+
+private:
+    pid_t pid_ = 0;
+    bool started_ = false;
+    std::string name_;
+};
+
 class EndToEnd : public testing::Test {
 protected:
+    void SetUp() override { ASSERT_FALSE(display_.Name().empty()) << "Xvfb did not start"; }
+
     fs::path UserFolder() const { return fs::path(std::getenv("XDG_DATA_HOME")) / "quellbay"; }
     std::string Log() const { return testfiles::Read(UserFolder() / "Logs" / "quellbay.log"); }
     bool LogHas(const std::string& text, std::chrono::milliseconds limit = std::chrono::seconds(30))
@@ -148,6 +203,8 @@ protected:
         return (options != nullptr ? std::string(options) + ":" : std::string()) + "detect_leaks=0";
     }
 
+    PrivateDisplay display_;
+    testfiles::ScopedEnv displayName_{"DISPLAY", display_.Name().c_str()};
     testfiles::ScopedEnv dataDir_{"QUELLBAY_DATA_DIR", nullptr};
     testfiles::ScopedEnv asan_{"ASAN_OPTIONS", ChildAsanOptions().c_str()};
     fs::path stderr_ = testfiles::Scratch() / "stderr.txt";
