@@ -1,6 +1,8 @@
 // The application started on the bundled content in a window: start-up order, the main menu
 // as its handler arranges it, and the ways the main loop ends.
+#include "GameClock.h"
 #include "KDisplay.h"
+#include "KSystem.h"
 #include "MainMenuHandler.h"
 #include "Menu.h"
 #include "MenuButton.h"
@@ -156,6 +158,62 @@ TEST_F(MainMenu, MissingMainMenuFailsStartUp)
     EXPECT_FALSE(app_.Init());
     EXPECT_NE(LogText().find("Failed to init menu: mainmenu.mnu"), std::string::npos);
     EXPECT_EQ(app_.GetGraphics(), nullptr) << "start-up released what it made";
+}
+
+} // namespace
+
+namespace {
+
+// The splash on a scripted clock: every sleep moves the clock on by what was slept, and every
+// reading by one millisecond (the frame pacer spins on the clock for its last millisecond).
+class Splash : public MainMenu {
+protected:
+    Splash()
+    {
+        KSystem::SetClockHook([this] { return now_++; });
+        KSystem::SetSleepHook([this](std::uint32_t ms) { now_ += ms; });
+    }
+    ~Splash() override
+    {
+        KSystem::SetClockHook({});
+        KSystem::SetSleepHook({});
+        GameClock::SetFrozen(false);
+    }
+    // Frames of a fade from `from` by `step` while the sum stays within 0..1.
+    static int FadeFrames(float from, float step)
+    {
+        int frames = 0;
+        for (float alpha = from; alpha <= 1.0f && alpha >= 0.0f; alpha += step) {
+            ++frames;
+        }
+        return frames;
+    }
+
+    std::uint32_t now_ = 100000;
+};
+
+TEST_F(Splash, FadesInHoldsEightSecondsOfGameTimeAndFadesOut)
+{
+    ASSERT_TRUE(app_.Init());
+    const std::uint32_t start = now_;
+    app_.ShowSplash("splash.tga", "", Current());
+    const std::uint32_t fades = 50u * static_cast<std::uint32_t>(FadeFrames(0.0f, 1.0f / 30.0f) +
+                                                                 FadeFrames(1.0f, -1.0f / 30.0f));
+    const std::uint32_t spent = now_ - start;
+    EXPECT_GT(spent, fades + Quellbay::kSplashHold);
+    EXPECT_LT(spent, fades + Quellbay::kSplashHold + 500)
+        << "the hold ends at the first turn past it";
+    EXPECT_NE(LogText().find("Splash held to its end"), std::string::npos);
+}
+
+TEST_F(Splash, FrozenGameClockStillEndsTheHold)
+{
+    ASSERT_TRUE(app_.Init());
+    GameClock::SetFrozen(true);
+    const std::uint32_t start = now_;
+    app_.ShowSplash("splash.tga", "", nullptr);
+    EXPECT_LT(now_ - start, 20000u);
+    EXPECT_NE(LogText().find("Splash held to its end"), std::string::npos);
 }
 
 } // namespace
