@@ -1,6 +1,7 @@
 // The bundled menu content: every ".mnu" loads with the menus' own loader, names a registered
 // handler, holds the controls its screen looks up, and every file it names exists with that
 // exact case. Screens whose menu files come with later work are listed as expected-missing.
+#include "KGraphic.h"
 #include "MainMenuHandler.h"
 #include "Menu.h"
 #include "MenuHandler.h"
@@ -174,6 +175,68 @@ TEST_F(ContentLint, GraphicsHelpStringAndHelpPageExist)
     EXPECT_TRUE(ExistsExactly(target.substr(10))) << target;
     EXPECT_TRUE(ExistsExactly("help/quellbayhelp.htm"));
     EXPECT_TRUE(ExistsExactly("splash.tga"));
+}
+
+} // namespace
+
+namespace {
+
+struct PictureCase {
+    const char* recipe;
+    const char* file; // under resources/
+    int width;
+    int height;
+};
+
+class MenuPictures : public testing::TestWithParam<PictureCase> {};
+
+TEST_P(MenuPictures, SizeAndTheSameBytesOnEveryRun)
+{
+    const PictureCase& c = GetParam();
+    const fs::path staged = kResources / c.file;
+    const auto picture = KGraphic::DecodePicture(staged.string(), "TGA");
+    ASSERT_TRUE(picture.has_value()) << c.file;
+    EXPECT_EQ(picture->width, c.width);
+    EXPECT_EQ(picture->height, c.height);
+    const fs::path again = testfiles::Scratch() / c.file;
+    const std::string tool =
+        (fs::path(QUELLBAY_STAGE_DIR).parent_path() / "tools" / "picgen").string();
+    ASSERT_EQ(std::system((tool + " " + c.recipe + " " + again.string()).c_str()), 0);
+    EXPECT_EQ(testfiles::Read(again), testfiles::Read(staged)) << c.recipe;
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Content, MenuPictures,
+    testing::Values(PictureCase{"mainmenu_back", "mainmenu_back.tga", 640, 480},
+                    PictureCase{"splash", "splash.tga", 640, 480},
+                    PictureCase{"menu_buttons", "menu_buttons.tga", 660, 34},
+                    PictureCase{"menu_buttons_small", "menu_buttons_small.tga", 330, 26},
+                    PictureCase{"cursor", "cursor.tga", 32, 32}),
+    [](const testing::TestParamInfo<PictureCase>& info) { return std::string(info.param.recipe); });
+
+// RGBA of one pixel.
+std::array<int, 4> At(const KPixels& p, int x, int y)
+{
+    const std::size_t i = (static_cast<std::size_t>(y) * p.width + x) * 4;
+    return {p.rgba[i], p.rgba[i + 1], p.rgba[i + 2], p.rgba[i + 3]};
+}
+
+TEST(MenuPictureLooks, ButtonFramesDifferAndTheCursorIsCutOut)
+{
+    const auto sheet = KGraphic::DecodePicture((kResources / "menu_buttons.tga").string(), "TGA");
+    ASSERT_TRUE(sheet.has_value());
+    // The same spot of the normal, focused and disabled plates: three different looks.
+    const auto normal = At(*sheet, 30, 20);
+    const auto focused = At(*sheet, 220 + 30, 20);
+    const auto disabled = At(*sheet, 440 + 30, 20);
+    EXPECT_NE(normal, focused);
+    EXPECT_NE(normal, disabled);
+    EXPECT_NE(focused, disabled);
+    EXPECT_EQ(normal[3], 255) << "plates are opaque inside";
+    const auto cursor = KGraphic::DecodePicture((kResources / "cursor.tga").string(), "TGA");
+    ASSERT_TRUE(cursor.has_value());
+    EXPECT_EQ(At(*cursor, 31, 0)[3], 0) << "transparent around the arrow";
+    EXPECT_EQ(At(*cursor, 5, 12)[3], 255) << "the arrow itself is solid";
 }
 
 } // namespace
