@@ -267,6 +267,7 @@ bool KDisplay::OpenWindow(short width, short height, short bitsPerPixel, bool wi
         return false;
     }
     current_ = this;
+    KSystem::SetDisplayLink(window_, &KDisplay::PumpMessage);
     foreground_ = true;
     quit_ = false;
     fullScreen_ = !windowed;
@@ -333,20 +334,26 @@ void KDisplay::ReadExtensions()
 {
     const auto* extensions = reinterpret_cast<const char*>(glGetString(GL_EXTENSIONS));
     const std::string_view list = extensions != nullptr ? extensions : "";
-    rectangleExtension_ = ExtensionListed(list, "GL_EXT_texture_rectangle") ||
-                          ExtensionListed(list, "GL_NV_texture_rectangle") ||
-                          ExtensionListed(list, "GL_ARB_texture_rectangle");
+    const bool rectangleExtension = ExtensionListed(list, "GL_EXT_texture_rectangle") ||
+                                    ExtensionListed(list, "GL_NV_texture_rectangle") ||
+                                    ExtensionListed(list, "GL_ARB_texture_rectangle");
+    KGraphic::SetTextureRectangleExtension(rectangleExtension);
     swapControl_ = SDL_GL_SetSwapInterval(1) == 0;
     const auto* renderer = reinterpret_cast<const char*>(glGetString(GL_RENDERER));
     XLogManager::Instance()->LogFormat(
         1, "KDisplay::OpenWindow: renderer %.200s, rectangle textures %s, swap control %s",
-        renderer != nullptr ? renderer : "?", rectangleExtension_ ? "yes" : "no",
+        renderer != nullptr ? renderer : "?", rectangleExtension ? "yes" : "no",
         swapControl_ ? "yes" : "no");
 }
 
 bool KDisplay::HasTextureRectangle()
 {
-    return rectangleExtension_ && !KSystem::EnvironmentFlag("QUELLBAY_FORCE_POT_TEXTURES");
+    return KGraphic::HasTextureRectangle();
+}
+
+bool KDisplay::TextureRectangleSupported()
+{
+    return KGraphic::TextureRectangleSupported();
 }
 
 void KDisplay::SetInitialState()
@@ -362,6 +369,12 @@ void KDisplay::SetInitialState()
 }
 
 void KDisplay::UpdateScaling()
+{
+    ChooseScaling();
+    KGraphic::SetReadOffscreen(framebuffer_ != nullptr);
+}
+
+void KDisplay::ChooseScaling()
 {
     if (window_ == nullptr || context_ == nullptr) {
         return;
@@ -511,6 +524,8 @@ void KDisplay::Close()
     }
     if (current_ == this) {
         current_ = nullptr;
+        KSystem::SetDisplayLink(nullptr, {});
+        KGraphic::SetReadOffscreen(false);
     }
     if (videoStarted_) {
         SDL_QuitSubSystem(SDL_INIT_VIDEO);
@@ -522,6 +537,5 @@ void KDisplay::Close()
 
 void KDisplay::SelectReadBuffer()
 {
-    const bool offscreen = current_ != nullptr && current_->framebuffer_ != nullptr;
-    glReadBuffer(offscreen ? GL_COLOR_ATTACHMENT0 : GL_BACK);
+    KGraphic::SelectReadBuffer();
 }

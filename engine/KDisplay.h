@@ -80,7 +80,7 @@ public:
     // not "1".
     static bool HasTextureRectangle();
     // The extension exists, so its target may be enabled and disabled.
-    static bool TextureRectangleSupported() { return rectangleExtension_; }
+    static bool TextureRectangleSupported();
 
     // Swap, optionally reset the view, handle every waiting event, wait out the frame period;
     // with waitForFocus, block while the window is in the background (until it returns or the
@@ -123,7 +123,10 @@ private:
     bool CreateContext();
     void ReadExtensions();
     void SetInitialState();
+    // Chooses the off-screen picture or the scaled viewport and tells the pictures which
+    // buffer to read.
     void UpdateScaling();
+    void ChooseScaling();
     void DrainEvents();
     void Dispatch(const SDL_Event& event);
     void Send(const KMessage& message);
@@ -149,7 +152,6 @@ private:
     static inline bool probed_ = false;
     static inline bool accelerated_ = false;
     static inline bool swapControl_ = false;
-    static inline bool rectangleExtension_ = false;
     static inline int nextObserverId_ = 1;
     static inline std::vector<std::pair<int, KEventObserver>> observers_;
 };

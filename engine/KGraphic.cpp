@@ -1,6 +1,5 @@
 #include "KGraphic.h"
 
-#include "KDisplay.h"
 #include "KPngDecoder.h"
 #include "KSystem.h"
 #include "XLogManager.h"
@@ -94,8 +93,8 @@ bool KGraphic::LoadFromFile(const std::string& fileName, bool highQuality, bool 
     if (!pixels) {
         return false;
     }
-    const KTextureLayout layout = ChooseTextureLayout(
-        pixels->width, pixels->height, !headless_ && KDisplay::HasTextureRectangle());
+    const KTextureLayout layout =
+        ChooseTextureLayout(pixels->width, pixels->height, !headless_ && HasTextureRectangle());
     if (!headless_) {
         GLint largest = 0;
         glGetIntegerv(GL_MAX_TEXTURE_SIZE, &largest);
@@ -153,7 +152,7 @@ void KGraphic::EnableTarget(unsigned target)
         glEnable(kTargetRectangle);
         return;
     }
-    if (KDisplay::TextureRectangleSupported()) {
+    if (TextureRectangleSupported()) {
         glDisable(kTargetRectangle);
     }
     glEnable(GL_TEXTURE_2D);

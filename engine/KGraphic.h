@@ -98,6 +98,18 @@ public:
     // is the screen scaled into it. Returns whether the file was written.
     static bool SaveScreenshot(const std::string& path, int format, int width, int height);
 
+    // The display tells the pictures what its context offers, so pictures never ask it: whether
+    // the rectangle-texture extension exists, and whether frames are drawn off-screen.
+    static void SetTextureRectangleExtension(bool available) { rectangleExtension_ = available; }
+    // The extension exists, so its target may be enabled and disabled.
+    static bool TextureRectangleSupported() { return rectangleExtension_; }
+    // Rectangle textures may be used: the extension exists and QUELLBAY_FORCE_POT_TEXTURES is
+    // not "1".
+    static bool HasTextureRectangle();
+    static void SetReadOffscreen(bool offscreen) { readOffscreen_ = offscreen; }
+    // Points glReadBuffer at what the current frame is drawn into.
+    static void SelectReadBuffer();
+
     // Whether blits skip glBindTexture for the texture bound last (on by default; benchmarks
     // turn it off to measure it).
     static void SetBindCacheEnabled(bool on);
@@ -162,4 +174,6 @@ private:
     static inline long boundTexture_ = -1; // texture bound by the last blit; -1 = unknown
     static inline bool headless_ = false;
     static inline bool bindCacheEnabled_ = true;
+    static inline bool rectangleExtension_ = false;
+    static inline bool readOffscreen_ = false; // frames go to the display's off-screen picture
 };

@@ -1,6 +1,6 @@
 #include "KGraphic.h"
 
-#include "KDisplay.h"
+#include "KSystem.h"
 #include "XLogManager.h"
 #include "XPaths.h"
 
@@ -52,7 +52,7 @@ void KGraphic::SetScreenSize(short width, short height, short bitsPerPixel)
     headless_ = false;
     boundTexture_ = -1;
     SetNearestFiltering(GL_TEXTURE_2D);
-    if (KDisplay::TextureRectangleSupported()) {
+    if (TextureRectangleSupported()) {
         SetNearestFiltering(kTargetRectangle);
     }
     glEnable(GL_TEXTURE_2D);
@@ -113,7 +113,7 @@ void KGraphic::FillRect(float x1, float y1, float x2, float y2, float r, float g
     const float H = screenHeight_;
     boundTexture_ = -1;
     glDisable(GL_TEXTURE_2D);
-    if (KDisplay::TextureRectangleSupported()) {
+    if (TextureRectangleSupported()) {
         glDisable(kTargetRectangle);
     }
     if (a != 1.0f) {
@@ -138,7 +138,7 @@ std::vector<std::uint8_t> KGraphic::ReadBackBuffer(int width, int height)
 {
     const std::size_t row = static_cast<std::size_t>(width) * 4;
     std::vector<std::uint8_t> bottomUp(row * static_cast<std::size_t>(height));
-    KDisplay::SelectReadBuffer();
+    SelectReadBuffer();
     glPixelStorei(GL_PACK_ALIGNMENT, 1);
     glReadPixels(0, 0, width, height, GL_RGBA, GL_UNSIGNED_BYTE, bottomUp.data());
     // GL reads rows bottom-up; pictures keep their top row first.
@@ -163,7 +163,7 @@ bool KGraphic::CaptureScreen()
         height_ = static_cast<float>(height);
         return true;
     }
-    const bool rectangle = KDisplay::HasTextureRectangle();
+    const bool rectangle = HasTextureRectangle();
     const int p = PowerOfTwoFor(width, height);
     layout_ = rectangle ? KTextureLayout{kTargetRectangle, width, height}
                         : KTextureLayout{kTarget2D, p, p};
@@ -246,4 +246,14 @@ std::string KGraphic::EncodeTga(int width, int height, const std::vector<std::ui
         }
     }
     return bytes;
+}
+
+bool KGraphic::HasTextureRectangle()
+{
+    return rectangleExtension_ && !KSystem::EnvironmentFlag("QUELLBAY_FORCE_POT_TEXTURES");
+}
+
+void KGraphic::SelectReadBuffer()
+{
+    glReadBuffer(readOffscreen_ ? GL_COLOR_ATTACHMENT0 : GL_BACK);
 }

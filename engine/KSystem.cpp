@@ -1,6 +1,5 @@
 #include "KSystem.h"
 
-#include "KDisplay.h"
 #include "XLogManager.h"
 #include "XPaths.h"
 
@@ -78,9 +77,8 @@ int KSystem::DefaultMessageBox(const KMessageBoxRequest& request)
         }
         data.push_back(SDL_MessageBoxButtonData{flags, i, request.buttons[i].c_str()});
     }
-    const KDisplay* display = KDisplay::Current();
     const SDL_MessageBoxData box{SDL_MESSAGEBOX_INFORMATION,
-                                 display != nullptr ? display->GetWindowHandle() : nullptr,
+                                 window_,
                                  request.caption.c_str(),
                                  request.text.c_str(),
                                  buttons,
@@ -99,8 +97,8 @@ void KSystem::Wait(int milliseconds, bool pump)
     const std::uint32_t start = Milliseconds();
     const std::uint32_t limit = milliseconds > 0 ? static_cast<std::uint32_t>(milliseconds) : 0;
     for (;;) {
-        if (pump) {
-            KDisplay::PumpMessage();
+        if (pump && pump_) {
+            pump_();
         }
         const std::uint32_t now = Milliseconds();
         const std::uint32_t elapsed = now - start;
@@ -162,6 +160,12 @@ bool KSystem::DefaultOpenDocument(const std::string& target, bool /*maximised*/)
         }
     }).detach();
     return true;
+}
+
+void KSystem::SetDisplayLink(SDL_Window* window, std::function<void()> pump)
+{
+    window_ = window;
+    pump_ = std::move(pump);
 }
 
 KMessageBoxHook KSystem::SetMessageBoxHook(KMessageBoxHook hook)

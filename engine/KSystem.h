@@ -9,6 +9,8 @@
 #include <string_view>
 #include <vector>
 
+struct SDL_Window;
+
 // One message box: the buttons left to right; defaultButton indexes them.
 struct KMessageBoxRequest {
     std::string caption;
@@ -56,6 +58,11 @@ public:
     static KSleepHook SetSleepHook(KSleepHook hook);
     static KOpenDocumentHook SetOpenDocumentHook(KOpenDocumentHook hook);
 
+    // The display hands over its window (message boxes are placed on it) and its event pump
+    // (Wait with pump drives it) when the window opens, and clears both when it closes; the
+    // system layer itself never reaches up to the display.
+    static void SetDisplayLink(SDL_Window* window, std::function<void()> pump);
+
     // QUELLBAY_NONINTERACTIVE=1.
     static bool IsNonInteractive();
     // The environment switch name is "1" exactly.
@@ -70,4 +77,6 @@ private:
     static inline KClockHook clockHook_;
     static inline KSleepHook sleepHook_;
     static inline KOpenDocumentHook openDocumentHook_;
+    static inline SDL_Window* window_ = nullptr;
+    static inline std::function<void()> pump_;
 };

@@ -30,6 +30,17 @@ void XTextureCache::Release(const XPicture* picture)
     }
 }
 
+bool XTextureCache::AddReference(const XPicture* picture)
+{
+    for (auto& [name, held] : pictures_) {
+        if (held.get() == picture) {
+            ++held->references_;
+            return true;
+        }
+    }
+    return false;
+}
+
 void XTextureCache::ReleaseByName(const std::string& fileName)
 {
     if (const auto entry = pictures_.find(fileName); entry != pictures_.end()) {

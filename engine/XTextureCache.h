@@ -21,6 +21,9 @@ public:
     // One reference less; the picture is deleted at 0. Unknown pictures and names are ignored.
     void Release(const XPicture* picture);
     void ReleaseByName(const std::string& fileName);
+    // One more reference on a cached picture (a second holder of a picture it was handed);
+    // false, with nothing changed, for a picture not in this cache.
+    bool AddReference(const XPicture* picture);
     // Deletes every picture whatever its count.
     void Clear();
 

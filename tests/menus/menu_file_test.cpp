@@ -1,0 +1,173 @@
+// Reading menu files: required and optional items, the controls it builds and refuses, the
+// handler it names, and the custom data.
+#include "menu_fixture.h"
+
+#include "MenuButton.h"
+#include "MenuObject.h"
+
+namespace {
+
+struct MissingItem {
+    const char* item;    // the element left out
+    const char* logLine; // what the log must say
+};
+
+class MenuFileTest : public MenuTest, public testing::WithParamInterface<MissingItem> {};
+
+// The document without one of its required items.
+std::string WithoutItem(const std::string& item)
+{
+    std::string text = "<?xml version=\"1.0\" ?>\n<menu name=\"Test\">\n";
+    for (const auto& [name, body] :
+         std::vector<std::pair<std::string, std::string>>{{"position", "0,0"},
+                                                          {"size", "640,480"},
+                                                          {"backcolor", "0"},
+                                                          {"menuhandler", "testhandler"},
+                                                          {"objects", ""}}) {
+        if (name != item) {
+            text += "<" + name + ">" + body + "</" + name + ">\n";
+        }
+    }
+    return text + "</menu>\n";
+}
+
+TEST_P(MenuFileTest, EachRequiredItemFailsTheMenuWithItsLogLine)
+{
+    const MissingItem& c = GetParam();
+    EXPECT_EQ(Load(WithoutItem(c.item)), nullptr);
+    EXPECT_NE(LogText().find(c.logLine), std::string::npos) << LogText();
+    EXPECT_EQ(LogText().find("Finished Menu::Init"), std::string::npos);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Required, MenuFileTest,
+    testing::Values(MissingItem{"position", "The node 'position' does not exist"},
+                    MissingItem{"size", "The node 'size' does not exist"},
+                    MissingItem{"backcolor", "The node 'backcolor' does not exist"},
+                    MissingItem{"menuhandler", "The node 'menuhandler' does not exist"},
+                    MissingItem{"objects", "The node 'objects' does not exist"}),
+    [](const testing::TestParamInfo<MissingItem>& info) { return std::string(info.param.item); });
+
+TEST_F(MenuTest, MissingNameAttributeFailsTheMenu)
+{
+    std::string text = MenuText("");
+    text.replace(text.find(" name=\"Test\""), 12, "");
+    EXPECT_EQ(Load(text), nullptr);
+}
+
+TEST_F(MenuTest, OptionalItemsMayAllBeAbsent)
+{
+    const auto menu = Load(MenuText(Button("b", 0, 0)));
+    ASSERT_NE(menu, nullptr);
+    EXPECT_FALSE(menu->HasCursor());
+    EXPECT_EQ(menu->GetBackPicture(), nullptr);
+    EXPECT_FALSE(menu->IsFooterSuppressed());
+    EXPECT_EQ(menu->GetCustom("anything"), "");
+    EXPECT_EQ(menu->GetFileName(), "test.mnu");
+    EXPECT_EQ(menu->GetFocusedName(), "b");
+    EXPECT_EQ(TestHandler().inits, 1);
+}
+
+TEST_F(MenuTest, CursorOnlyForShowExactlyTrue)
+{
+    for (const auto& [attribute, shown] : std::vector<std::pair<std::string, bool>>{
+             {"true", true}, {"True", false}, {"1", false}, {"", false}}) {
+        const auto menu = Load(MenuText("", "<cursor show=\"" + attribute + "\" />\n"));
+        ASSERT_NE(menu, nullptr) << attribute;
+        EXPECT_EQ(menu->HasCursor(), shown) << attribute;
+        EXPECT_EQ(menu->GetCursorPosition(), (shown ? XPoint{320, 240} : XPoint{0, 0}))
+            << attribute;
+    }
+}
+
+TEST_F(MenuTest, UnknownControlIsSkippedAndTheOthersLoad)
+{
+    const auto menu =
+        Load(MenuText("<slider name=\"s\"><pos>0,0</pos><size>1,1</size><visible>1</visible>"
+                      "</slider>\n" +
+                      Button("b", 0, 0)));
+    ASSERT_NE(menu, nullptr);
+    EXPECT_EQ(menu->GetControl("s"), nullptr);
+    EXPECT_NE(menu->GetControl("b"), nullptr);
+    EXPECT_NE(LogText().find("Failed to init UI object: slider for menu: Test"), std::string::npos);
+}
+
+TEST_F(MenuTest, ControlMissingACommonKeyIsSkipped)
+{
+    const auto menu = Load(MenuText(
+        "<button name=\"novis\"><pos>0,0</pos><size>1,1</size></button>\n" + Button("b", 0, 0)));
+    ASSERT_NE(menu, nullptr);
+    EXPECT_EQ(menu->GetControl("novis"), nullptr);
+    EXPECT_NE(LogText().find("The node 'visible' does not exist"), std::string::npos);
+    EXPECT_NE(LogText().find("Failed to init UI object: button for menu: Test"), std::string::npos);
+}
+
+TEST_F(MenuTest, DuplicateNameKeepsTheFirstControl)
+{
+    const auto menu = Load(MenuText(Button("twin", 10, 10) + Button("twin", 50, 50)));
+    ASSERT_NE(menu, nullptr);
+    ASSERT_NE(menu->GetControl("twin"), nullptr);
+    EXPECT_EQ(menu->GetControl("twin")->GetPosition().x, 10);
+    EXPECT_EQ(menu->GetControlNames(), std::vector<std::string>{"twin"});
+    EXPECT_NE(LogText().find("Failed to init UI object: button for menu: Test"), std::string::npos);
+}
+
+TEST_F(MenuTest, HandlerThatIsNotRegisteredOrFailsFailsTheMenu)
+{
+    for (const char* handler : {"nosuchhandler", "failinghandler"}) {
+        EXPECT_EQ(Load(MenuText("", "", handler)), nullptr) << handler;
+    }
+    EXPECT_NE(LogText().find("Message handler failed to initialize for the menu: Test"),
+              std::string::npos);
+    EXPECT_EQ(MenuHandlerRegistry::Find("nosuchhandler"), nullptr);
+}
+
+TEST_F(MenuTest, XmlErrorFromTheHandlerInitFailsTheMenu)
+{
+    TestHandler().throwOnInit = true;
+    EXPECT_EQ(Load(MenuText(Button("b", 0, 0))), nullptr);
+    EXPECT_NE(LogText().find("The node 'btn_missing' does not exist"), std::string::npos);
+}
+
+TEST_F(MenuTest, RegistryKeepsTheFirstHandlerOfAName)
+{
+    ScriptedHandler& first = TestHandler();
+    ScriptedHandler second("testhandler");
+    second.Register();
+    EXPECT_EQ(MenuHandlerRegistry::Find("testhandler"), &first);
+}
+
+TEST_F(MenuTest, CustomDataTextOrSerialisedChild)
+{
+    const auto menu = Load(MenuText("", "<custom><title>Hello</title><list><item>1</item></list>"
+                                        "<title>Again</title></custom>\n"));
+    ASSERT_NE(menu, nullptr);
+    EXPECT_EQ(menu->GetCustom("title"), "Again");
+    const std::string list = menu->GetCustom("list");
+    EXPECT_EQ(list.rfind("<?xml", 0), 0u) << list;
+    EXPECT_NE(list.find("<item>1</item>"), std::string::npos) << list;
+}
+
+TEST_F(MenuTest, ControlPositionIsRelativeToTheMenu)
+{
+    std::string text = MenuText(Button("b", 10, 20, 30, 40));
+    text.replace(text.find("<position>0,0"), 13, "<position>100,50");
+    const auto menu = Load(text);
+    ASSERT_NE(menu, nullptr);
+    MenuObject* b = menu->GetControl("b");
+    EXPECT_EQ(b->GetPosition().x, 110);
+    EXPECT_EQ(b->GetPosition().y, 70);
+    EXPECT_TRUE(b->HitTest(XPoint{110, 70}));
+    EXPECT_TRUE(b->HitTest(XPoint{139, 109}));
+    EXPECT_FALSE(b->HitTest(XPoint{140, 70}));
+    EXPECT_FALSE(b->HitTest(XPoint{110, 110}));
+}
+
+TEST_F(MenuTest, MissingFileOrParseErrorLoadsNothing)
+{
+    auto menu = std::make_unique<Menu>();
+    EXPECT_FALSE(menu->Load("nothere.mnu"));
+    EXPECT_EQ(Load("<menu name=\"x\"><position>"), nullptr);
+}
+
+} // namespace

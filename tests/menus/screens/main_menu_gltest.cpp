@@ -1,0 +1,219 @@
+// The application started on the bundled content in a window: start-up order, the main menu
+// as its handler arranges it, and the ways the main loop ends.
+#include "GameClock.h"
+#include "KDisplay.h"
+#include "KSystem.h"
+#include "MainMenuHandler.h"
+#include "Menu.h"
+#include "MenuButton.h"
+#include "MenuManager.h"
+#include "Quellbay.h"
+#include "XLogManager.h"
+#include "XXMLNode.h"
+
+#include "test_files.h"
+
+#include <SDL.h>
+#include <dlfcn.h>
+#include <gtest/gtest.h>
+
+#include <filesystem>
+
+namespace fs = std::filesystem;
+
+namespace {
+
+// Mesa's software driver keeps a few allocations for the life of the process; held loaded,
+// they stay reachable instead of turning into leaks when the driver goes with the last context.
+// SDL's session-bus connection ends with SDL_Quit.
+class SdlShutdown : public testing::Environment {
+public:
+    void SetUp() override
+    {
+        for (const char* driver :
+             {"/usr/lib/x86_64-linux-gnu/dri/swrast_dri.so",
+              "/usr/lib/aarch64-linux-gnu/dri/swrast_dri.so", "/usr/lib/dri/swrast_dri.so"}) {
+            if (dlopen(driver, RTLD_NOW | RTLD_NODELETE) != nullptr) {
+                break;
+            }
+        }
+    }
+    void TearDown() override { SDL_Quit(); }
+};
+testing::Environment* const sdlShutdown = testing::AddGlobalTestEnvironment(new SdlShutdown);
+
+class MainMenu : public testing::Test {
+protected:
+    MainMenu()
+    {
+        RegisterMenuScreens();
+        XLogManager::Shutdown();
+        XLogManager::Instance()->GetLog()->UseConsoleOutput(false);
+        const char* words[] = {"quellbay", "windowed"};
+        app_.Setup(2, words);
+    }
+    ~MainMenu() override
+    {
+        app_.Unload();
+        XLogManager::Shutdown();
+    }
+
+    std::string LogText() const
+    {
+        return testfiles::Read(XLogManager::Instance()->GetLog()->GetFilePath());
+    }
+    Menu* Current() { return app_.GetMenuManager()->GetCurrentMenu(); }
+    MenuButton* ButtonNamed(const std::string& name)
+    {
+        return dynamic_cast<MenuButton*>(Current()->GetControl(name));
+    }
+    // The button's position as the menu file writes it.
+    static XPoint FilePosition(const std::string& name)
+    {
+        XXMLNode document;
+        EXPECT_TRUE(document.Load(std::string(QUELLBAY_STAGE_DIR) + "/resources/mainmenu.mnu"));
+        const XXMLNode* button =
+            document.GetChild("objects")->FindChildByAttribute("button", "name", name);
+        return button->GetChild("pos")->GetPoint();
+    }
+
+    testfiles::ScopedEnv dataDir_{"QUELLBAY_DATA_DIR", QUELLBAY_STAGE_DIR};
+    Quellbay app_;
+};
+
+TEST_F(MainMenu, StartsWithTheDevicesTheMenuProfileMade)
+{
+    ASSERT_TRUE(app_.Init());
+    EXPECT_NE(app_.DeviceByName("keyboard"), nullptr);
+    EXPECT_NE(app_.DeviceByName("mouse"), nullptr);
+    EXPECT_EQ(app_.GetCurrentState(), app_.GetMenuManager());
+    EXPECT_EQ(Current()->GetFileName(), "mainmenu.mnu");
+    const std::string log = LogText();
+    EXPECT_LT(log.find("Activating Control Profile"), log.find("Initializing menu: Main Menu"));
+}
+
+TEST_F(MainMenu, SevenButtonsStandTwentyPixelsLowerWithTheirCaptionsInPlace)
+{
+    ASSERT_TRUE(app_.Init());
+    for (const char* name : {"btn_new_game", "btn_load_game", "btn_high_scores", "btn_options",
+                             "btn_help", "btn_credits", "btn_exit"}) {
+        MenuButton* button = ButtonNamed(name);
+        ASSERT_NE(button, nullptr) << name;
+        const XPoint file = FilePosition(name);
+        EXPECT_EQ(button->GetPosition().y, file.y + MainMenuHandler::kButtonDrop) << name;
+        // The caption rectangle was placed from the file position and stays there, inside the
+        // moved button.
+        const XRect& caption = button->GetTextRect();
+        EXPECT_GE(caption.y - 10, button->GetPosition().y) << name;
+        EXPECT_LE(caption.y + 10, button->GetPosition().y + button->GetPosition().h) << name;
+    }
+    EXPECT_EQ(ButtonNamed("btn_website")->GetPosition().y, FilePosition("btn_website").y);
+    const XRect& start = ButtonNamed("btn_new_game")->GetPosition();
+    EXPECT_EQ(Current()->GetCursorPosition(),
+              (XPoint{start.x + start.w / 2, start.y + start.h / 2}));
+    EXPECT_EQ(Current()->GetFocusedName(), "btn_new_game");
+}
+
+TEST_F(MainMenu, LoadGameIsDisabledUntilASaveExists)
+{
+    ASSERT_TRUE(app_.Init());
+    EXPECT_EQ(ButtonNamed("btn_load_game")->GetFrameState(), MenuButton::kFrameDisabled);
+    ASSERT_TRUE(testfiles::Write(Quellbay::PlayerDataFolder() + "anna.sav", "<save/>"));
+    EXPECT_TRUE(MainMenuHandler::HasSaveGame());
+    ASSERT_TRUE(app_.ShowMenus("mainmenu.mnu"));
+    EXPECT_EQ(ButtonNamed("btn_load_game")->GetFrameState(), MenuButton::kFrameNormal);
+}
+
+TEST_F(MainMenu, LaterScreensAreMissingAndTheMainMenuStays)
+{
+    ASSERT_TRUE(app_.Init());
+    Menu* main = Current();
+    for (const char* file :
+         {"newgame.mnu", "loadgame.mnu", "highscores.mnu", "options.mnu", "credits.mnu"}) {
+        EXPECT_FALSE(app_.GetMenuManager()->ShowMenu(file)) << file;
+        EXPECT_EQ(Current(), main);
+    }
+}
+
+TEST_F(MainMenu, QuitRequestAndCloseEndTheLoop)
+{
+    ASSERT_TRUE(app_.Init());
+    app_.Turn();
+    EXPECT_TRUE(app_.IsRunning());
+    SDL_Event quit{};
+    quit.type = SDL_QUIT;
+    ASSERT_EQ(SDL_PushEvent(&quit), 1);
+    app_.Turn();
+    EXPECT_FALSE(app_.IsRunning());
+}
+
+TEST_F(MainMenu, MissingMainMenuFailsStartUp)
+{
+    const fs::path root = testfiles::Scratch() / "data";
+    fs::create_directories(root);
+    fs::copy(QUELLBAY_STAGE_DIR "/resources", root / "resources",
+             fs::copy_options::recursive | fs::copy_options::skip_symlinks);
+    fs::remove(root / "resources" / "mainmenu.mnu");
+    testfiles::ScopedEnv dataDir("QUELLBAY_DATA_DIR", root.c_str());
+    EXPECT_FALSE(app_.Init());
+    EXPECT_NE(LogText().find("Failed to init menu: mainmenu.mnu"), std::string::npos);
+    EXPECT_EQ(app_.GetGraphics(), nullptr) << "start-up released what it made";
+}
+
+} // namespace
+
+namespace {
+
+// The splash on a scripted clock: every sleep moves the clock on by what was slept, and every
+// reading by one millisecond (the frame pacer spins on the clock for its last millisecond).
+class Splash : public MainMenu {
+protected:
+    Splash()
+    {
+        KSystem::SetClockHook([this] { return now_++; });
+        KSystem::SetSleepHook([this](std::uint32_t ms) { now_ += ms; });
+    }
+    ~Splash() override
+    {
+        KSystem::SetClockHook({});
+        KSystem::SetSleepHook({});
+        GameClock::SetFrozen(false);
+    }
+    // Frames of a fade from `from` by `step` while the sum stays within 0..1.
+    static int FadeFrames(float from, float step)
+    {
+        int frames = 0;
+        for (float alpha = from; alpha <= 1.0f && alpha >= 0.0f; alpha += step) {
+            ++frames;
+        }
+        return frames;
+    }
+
+    std::uint32_t now_ = 100000;
+};
+
+TEST_F(Splash, FadesInHoldsEightSecondsOfGameTimeAndFadesOut)
+{
+    ASSERT_TRUE(app_.Init());
+    const std::uint32_t start = now_;
+    app_.ShowSplash("splash.tga", "", Current());
+    const std::uint32_t fades = 50u * static_cast<std::uint32_t>(FadeFrames(0.0f, 1.0f / 30.0f) +
+                                                                 FadeFrames(1.0f, -1.0f / 30.0f));
+    const std::uint32_t spent = now_ - start;
+    EXPECT_GT(spent, fades + Quellbay::kSplashHold);
+    EXPECT_LT(spent, fades + Quellbay::kSplashHold + 500)
+        << "the hold ends at the first turn past it";
+    EXPECT_NE(LogText().find("Splash held to its end"), std::string::npos);
+}
+
+TEST_F(Splash, FrozenGameClockStillEndsTheHold)
+{
+    ASSERT_TRUE(app_.Init());
+    GameClock::SetFrozen(true);
+    const std::uint32_t start = now_;
+    app_.ShowSplash("splash.tga", "", nullptr);
+    EXPECT_LT(now_ - start, 20000u);
+    EXPECT_NE(LogText().find("Splash held to its end"), std::string::npos);
+}
+
+} // namespace

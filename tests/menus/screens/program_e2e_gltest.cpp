@@ -1,0 +1,333 @@
+// The real program on its own X server, driven as a player drives it: real key presses through
+// xdotool with the pointer over the window (no window manager: the keyboard goes to the window
+// under the pointer). Every wait is bounded; nothing is timed.
+#include "KGraphic.h"
+
+#include "test_files.h"
+
+#include <SDL.h>
+#include <gtest/gtest.h>
+
+#include <array>
+#include <chrono>
+#include <csignal>
+#include <cstdio>
+#include <cstring>
+#include <fcntl.h>
+#include <filesystem>
+#include <functional>
+#include <spawn.h>
+#include <string>
+#include <sys/wait.h>
+#include <thread>
+#include <unistd.h>
+
+extern char** environ;
+
+namespace fs = std::filesystem;
+
+namespace {
+
+// Polls the condition every 100 ms for at most limit; whether it came true.
+bool WaitUntil(const std::function<bool()>& condition, std::chrono::milliseconds limit)
+{
+    const auto end = std::chrono::steady_clock::now() + limit;
+    while (!condition()) {
+        if (std::chrono::steady_clock::now() > end) {
+            return false;
+        }
+        std::this_thread::sleep_for(std::chrono::milliseconds(100));
+    }
+    return true;
+}
+
+std::string Output(const std::string& command)
+{
+    std::string out;
+    if (FILE* pipe = popen(command.c_str(), "r")) {
+        char buffer[256];
+        while (fgets(buffer, sizeof buffer, pipe) != nullptr) {
+            out += buffer;
+        }
+        pclose(pipe);
+    }
+    return out;
+}
+
+class Program {
+public:
+    Program(const fs::path& stderrFile)
+    {
+        posix_spawn_file_actions_t actions;
+        posix_spawn_file_actions_init(&actions);
+        posix_spawn_file_actions_addopen(&actions, 2, stderrFile.c_str(),
+                                         O_WRONLY | O_CREAT | O_TRUNC, 0644);
+        std::string exe = QUELLBAY_STAGE_DIR "/quellbay";
+        std::string windowed = "windowed";
+        char* const argv[] = {exe.data(), windowed.data(), nullptr};
+        started_ = posix_spawn(&pid_, exe.c_str(), &actions, nullptr, argv, environ) == 0;
+        posix_spawn_file_actions_destroy(&actions);
+    }
+    ~Program()
+    {
+        if (started_ && !exited_) {
+            kill(pid_, SIGKILL);
+            waitpid(pid_, nullptr, 0);
+        }
+    }
+    Program(const Program&) = delete;
+    Program& operator=(const Program&) = delete;
+
+    bool Started() const { return started_; }
+    // The window id, once the window is mapped; "" when it never appears.
+    std::string Window()
+    {
+        const std::string id = Output("timeout 30 xdotool search --sync --onlyvisible --pid " +
+                                      std::to_string(pid_) + " 2>/dev/null | head -1");
+        return id.substr(0, id.find('\n'));
+    }
+    bool Exited(std::chrono::milliseconds limit)
+    {
+        return WaitUntil(
+            [&] {
+                int status = 0;
+                if (waitpid(pid_, &status, WNOHANG) == pid_) {
+                    exited_ = true;
+                    status_ = WIFEXITED(status) ? WEXITSTATUS(status) : 128 + WTERMSIG(status);
+                }
+                return exited_;
+            },
+            limit);
+    }
+    int Status() const { return status_; }
+    void Signal(int signal) const { kill(pid_, signal); }
+
+private:
+    pid_t pid_ = 0;
+    bool started_ = false;
+    bool exited_ = false;
+    int status_ = -1;
+};
+
+// A private X server for one test, so that the windows of tests running beside it never take
+// the keyboard from the program under test.
+class PrivateDisplay {
+public:
+    PrivateDisplay()
+    {
+        int fds[2];
+        if (pipe(fds) != 0) {
+            return;
+        }
+        posix_spawn_file_actions_t actions;
+        posix_spawn_file_actions_init(&actions);
+        posix_spawn_file_actions_addclose(&actions, fds[0]);
+        std::string exe = "Xvfb";
+        std::string fd = std::to_string(fds[1]);
+        std::string opts[] = {"-displayfd", fd, "-screen", "0", "1280x1024x24", "-nolisten", "tcp"};
+        char* const argv[] = {exe.data(),     opts[0].data(), opts[1].data(),
+                              opts[2].data(), opts[3].data(), opts[4].data(),
+                              opts[5].data(), opts[6].data(), nullptr};
+        started_ = posix_spawnp(&pid_, "Xvfb", &actions, nullptr, argv, environ) == 0;
+        posix_spawn_file_actions_destroy(&actions);
+        close(fds[1]);
+        // The server writes its display number once it accepts connections.
+        std::string number;
+        char c = 0;
+        while (started_ && read(fds[0], &c, 1) == 1 && c != '\n') {
+            number.push_back(c);
+        }
+        close(fds[0]);
+        if (!number.empty()) {
+            name_ = ":" + number;
+        }
+    }
+    ~PrivateDisplay()
+    {
+        if (started_) {
+            kill(pid_, SIGTERM);
+            waitpid(pid_, nullptr, 0);
+        }
+    }
+    PrivateDisplay(const PrivateDisplay&) = delete;
+    PrivateDisplay& operator=(const PrivateDisplay&) = delete;
+
+    // ":N"; empty when the server did not start.
+    const std::string& Name() const { return name_; }
+
+private:
+    pid_t pid_ = 0;
+    bool started_ = false;
+    std::string name_;
+};
+
+class EndToEnd : public testing::Test {
+protected:
+    void SetUp() override { ASSERT_FALSE(display_.Name().empty()) << "Xvfb did not start"; }
+
+    fs::path UserFolder() const { return fs::path(std::getenv("XDG_DATA_HOME")) / "quellbay"; }
+    std::string Log() const { return testfiles::Read(UserFolder() / "Logs" / "quellbay.log"); }
+    bool LogHas(const std::string& text, std::chrono::milliseconds limit = std::chrono::seconds(30))
+    {
+        return WaitUntil([&] { return Log().find(text) != std::string::npos; }, limit);
+    }
+    static void Keys(const std::string& keys)
+    {
+        std::system(("xdotool key --delay 150 " + keys).c_str());
+    }
+    // Starts the program, puts the pointer over its window and skips the splash with a key.
+    void StartAtMainMenu(Program& program)
+    {
+        ASSERT_TRUE(program.Started());
+        const std::string window = program.Window();
+        ASSERT_FALSE(window.empty()) << "the window never appeared";
+        std::system(("xdotool mousemove --window " + window + " 320 240").c_str());
+        ASSERT_TRUE(LogHas("Showing the splash picture splash.tga"));
+        // A key pressed before the hold begins is not seen: press until the splash gives way.
+        ASSERT_TRUE(WaitUntil(
+            [&] {
+                Keys("space");
+                return Log().find("Splash skipped by a key") != std::string::npos;
+            },
+            std::chrono::seconds(30)));
+        // The fade-out runs; the main loop follows.
+        std::this_thread::sleep_for(std::chrono::milliseconds(1500));
+    }
+
+    // The program unloads the GL driver with its window, so a sanitizer build's leak check at
+    // its exit would only see driver allocations without a module to name; the exit status
+    // must be the program's own.
+    static std::string ChildAsanOptions()
+    {
+        const char* options = std::getenv("ASAN_OPTIONS");
+        return (options != nullptr ? std::string(options) + ":" : std::string()) + "detect_leaks=0";
+    }
+
+    PrivateDisplay display_;
+    testfiles::ScopedEnv displayName_{"DISPLAY", display_.Name().c_str()};
+    testfiles::ScopedEnv dataDir_{"QUELLBAY_DATA_DIR", nullptr};
+    testfiles::ScopedEnv asan_{"ASAN_OPTIONS", ChildAsanOptions().c_str()};
+    fs::path stderr_ = testfiles::Scratch() / "stderr.txt";
+};
+
+// RGB of a pixel of a surface of 24 or 32 bits.
+std::array<int, 3> PixelOf(SDL_Surface* s, int x, int y)
+{
+    Uint8 r = 0, g = 0, b = 0;
+    const auto* row = static_cast<const Uint8*>(s->pixels) + y * s->pitch;
+    Uint32 value = 0;
+    std::memcpy(&value, row + x * s->format->BytesPerPixel, s->format->BytesPerPixel);
+    SDL_GetRGB(value, s->format, &r, &g, &b);
+    return {r, g, b};
+}
+
+std::array<int, 3> PixelOf(const KPixels& p, int x, int y)
+{
+    const std::size_t at = (static_cast<std::size_t>(y) * p.width + x) * 4;
+    return {p.rgba[at], p.rgba[at + 1], p.rgba[at + 2]};
+}
+
+bool Near(const std::array<int, 3>& a, const std::array<int, 3>& b)
+{
+    for (int i = 0; i < 3; ++i) {
+        if (std::abs(a[i] - b[i]) > 3) {
+            return false;
+        }
+    }
+    return true;
+}
+
+TEST_F(EndToEnd, SplashMainMenuScreenshotAndExit)
+{
+    Program program(stderr_);
+    StartAtMainMenu(program);
+
+    Keys("F12");
+    fs::path shot;
+    ASSERT_TRUE(WaitUntil(
+        [&] {
+            for (const auto& entry : fs::directory_iterator(UserFolder())) {
+                const std::string name = entry.path().filename().string();
+                if (name.starts_with("capture") && name.ends_with(".bmp")) {
+                    shot = entry.path();
+                }
+            }
+            return !shot.empty();
+        },
+        std::chrono::seconds(20)));
+    std::this_thread::sleep_for(std::chrono::milliseconds(300));
+    int shots = 0;
+    for (const auto& entry : fs::directory_iterator(UserFolder())) {
+        shots += entry.path().extension() == ".bmp" ? 1 : 0;
+    }
+    EXPECT_EQ(shots, 1);
+
+    // The screenshot shows the back picture and an unfocused button as painted.
+    SDL_Surface* screen = SDL_LoadBMP(shot.c_str());
+    ASSERT_NE(screen, nullptr) << SDL_GetError();
+    ASSERT_EQ(screen->w, 640);
+    ASSERT_EQ(screen->h, 480);
+    const auto back =
+        KGraphic::DecodePicture(QUELLBAY_STAGE_DIR "/resources/mainmenu_back.tga", "TGA");
+    const auto buttons =
+        KGraphic::DecodePicture(QUELLBAY_STAGE_DIR "/resources/menu_buttons.tga", "TGA");
+    ASSERT_TRUE(back && buttons);
+    for (const auto& [x, y] : {std::pair{30, 200}, {600, 100}, {100, 350}, {560, 300}}) {
+        EXPECT_TRUE(Near(PixelOf(screen, x, y), PixelOf(*back, x, y))) << x << "," << y;
+    }
+    // "Options", fourth of the seven: written at y 250, shown 20 lower; frame 0 of the sheet.
+    EXPECT_TRUE(Near(PixelOf(screen, 240, 278), PixelOf(*buttons, 30, 8)));
+    EXPECT_FALSE(Near(PixelOf(screen, 240, 278), PixelOf(*back, 240, 278)));
+    SDL_FreeSurface(screen);
+
+    // "New Game" leads to a screen that does not exist yet: the main menu stays.
+    Keys("Return");
+    ASSERT_TRUE(LogHas("Failed to initialize the menu newgame.mnu"));
+    // Down to "Exit" (the disabled "Load Game" still takes the focus on the way) and press it.
+    Keys("Down Down Down Down Down Down Return");
+    ASSERT_TRUE(program.Exited(std::chrono::seconds(30)));
+    EXPECT_EQ(program.Status(), 0);
+    EXPECT_NE(Log().find("Finished Quellbay::Unload()"), std::string::npos);
+}
+
+TEST_F(EndToEnd, HelpMinimisesAndTerminationQuitsCleanly)
+{
+    Program program(stderr_);
+    StartAtMainMenu(program);
+    Keys("Down Down Down Down Return");
+    ASSERT_TRUE(WaitUntil(
+        [&] { return testfiles::Read(stderr_).find("quellbayhelp.htm") != std::string::npos; },
+        std::chrono::seconds(20)))
+        << testfiles::Read(stderr_);
+    program.Signal(SIGTERM);
+    ASSERT_TRUE(program.Exited(std::chrono::seconds(30)));
+    EXPECT_EQ(program.Status(), 0);
+    EXPECT_NE(Log().find("Finished Quellbay::Unload()"), std::string::npos);
+}
+
+TEST_F(EndToEnd, EscapeLeavesFromTheMainMenu)
+{
+    Program program(stderr_);
+    StartAtMainMenu(program);
+    Keys("Escape");
+    ASSERT_TRUE(program.Exited(std::chrono::seconds(30)));
+    EXPECT_EQ(program.Status(), 0);
+}
+
+} // namespace
+
+namespace {
+
+TEST_F(EndToEnd, FailedGraphicsCheckEndsTheProgramWithOne)
+{
+    const testfiles::ScopedEnv noAccel("QUELLBAY_FORCE_NO_ACCEL", "1");
+    Program program(stderr_);
+    ASSERT_TRUE(program.Started());
+    ASSERT_TRUE(program.Exited(std::chrono::seconds(30)));
+    EXPECT_EQ(program.Status(), 1);
+    const std::string said = testfiles::Read(stderr_);
+    EXPECT_NE(said.find("not ready to play Quellbay"), std::string::npos) << said;
+    EXPECT_NE(said.find("quellbayhelp.htm#graphics"), std::string::npos) << said;
+}
+
+} // namespace
