@@ -150,10 +150,14 @@ INSTANTIATE_TEST_SUITE_P(
                     LeaveCase{"Disconnect", LeaveCase::How::Disconnect, false}),
     [](const testing::TestParamInfo<LeaveCase>& info) { return info.param.name; });
 
-TEST(LobbyServerMatchTest, BothPlayersAreClosedAfterTheGivenNumberOfRelayedGameRecords)
+// Whole writes, and one byte per write, where the close waits for many wakes.
+class LobbyServerCloseAfterTest : public testing::TestWithParam<LobbyServerOptions::Split> {};
+
+TEST_P(LobbyServerCloseAfterTest, BothPlayersAreClosedAfterTheGivenNumberOfRelayedGameRecords)
 {
     LobbyServerOptions options;
     options.closeAfterRecords = 3;
+    options.split = GetParam();
     ServerThread server(options);
     Player alice;
     Player bob;
@@ -176,6 +180,14 @@ TEST(LobbyServerMatchTest, BothPlayersAreClosedAfterTheGivenNumberOfRelayedGameR
     EXPECT_TRUE(alice.posts.WaitFor(WM_NET_CLOSED));
     EXPECT_TRUE(bob.posts.WaitFor(WM_NET_CLOSED));
 }
+
+INSTANTIATE_TEST_SUITE_P(Writes, LobbyServerCloseAfterTest,
+                         testing::Values(LobbyServerOptions::Split::None,
+                                         LobbyServerOptions::Split::Bytes),
+                         [](const testing::TestParamInfo<LobbyServerOptions::Split>& info) {
+                             return info.param == LobbyServerOptions::Split::None ? "Whole"
+                                                                                  : "Bytes";
+                         });
 
 TEST(LobbyServerMatchTest, ABurstOfGameRecordsFollowsTheMatchStartOfThePlayerWhoDoesNotBreak)
 {
