@@ -67,6 +67,7 @@ public:
     // The top of room r's row below a list at y: 20 rows of 20, and 80 more from the third
     // room on, where "Rooms for Club Members:" sits.
     static int RowTop(int room, int y);
+    // Room 0-15; the data of a room beyond the buttons is never read.
     RoomRow Row(int room, int cx, int cy) const;
     // The first listed room whose row contains the point; -1 for none.
     int HitRoom(int x, int y, int cx, int cy) const;
