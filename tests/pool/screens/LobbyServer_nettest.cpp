@@ -1,89 +1,14 @@
-#include "LobbyServer.h"
-#include "LobbySocket.h"
+#include "LobbyTestPlayers.h"
 #include "NetLog.h"
-#include "NetTestSupport.h"
 
 #include <gtest/gtest.h>
 
-#include <sys/eventfd.h>
-#include <unistd.h>
-
-#include <memory>
 #include <mutex>
 #include <ostream>
-#include <thread>
 
 namespace {
 
 using namespace std::chrono_literals;
-
-// The test lobby server on an ephemeral loopback port, served by its own thread.
-class ServerThread {
-public:
-    explicit ServerThread(LobbyServerOptions options = {})
-        : server_(std::move(options)), stop_(eventfd(0, EFD_CLOEXEC))
-    {
-        listening_ = server_.Listen(0);
-        if (listening_) {
-            thread_ = std::thread([this] { server_.Run(stop_); });
-        }
-    }
-    ~ServerThread()
-    {
-        const std::uint64_t one = 1;
-        [[maybe_unused]] const ssize_t n = ::write(stop_, &one, sizeof one);
-        if (thread_.joinable()) {
-            thread_.join();
-        }
-        ::close(stop_);
-    }
-    bool Listening() const { return listening_; }
-    int Port() const { return server_.Port(); }
-
-private:
-    LobbyServer server_;
-    int stop_;
-    bool listening_ = false;
-    std::thread thread_;
-};
-
-struct Player {
-    LobbyInbox inbox;
-    RecordingPost posts;
-    std::unique_ptr<LobbySocket> socket = std::make_unique<LobbySocket>(inbox, posts.Poster());
-    LobbyIds ids;
-    MatchIds match;
-
-    bool Connect(int port)
-    {
-        return socket->Create("127.0.0.1", port, 1) == SocketOk && socket->Connect() == SocketOk &&
-               posts.WaitFor(WM_NET_CONNECTED) && posts.All().front().error == 0;
-    }
-    bool Send(const Record& record) { return socket->Send(record.data(), record.size()) == 0; }
-    bool Login(int port, const char* login, const char* password)
-    {
-        if (!Connect(port) || !Send(BuildLogin(login, password)) ||
-            !posts.WaitFor(WM_NET_LOGIN_REPLY)) {
-            return false;
-        }
-        const LoginReply reply = inbox.GetLoginReply();
-        ids = {reply.header.userId, reply.header.session};
-        return true;
-    }
-    // Waits (bounded) for the next room event.
-    std::vector<std::uint8_t> NextRoomEvent()
-    {
-        std::vector<std::uint8_t> record;
-        WaitUntil([&] { return inbox.PopRoomEvent(record); });
-        return record;
-    }
-    std::vector<std::uint8_t> NextGameMessage()
-    {
-        std::vector<std::uint8_t> record;
-        WaitUntil([&] { return inbox.PopGameMessage(record); });
-        return record;
-    }
-};
 
 std::uint32_t TypeOf(const std::vector<std::uint8_t>& record)
 {

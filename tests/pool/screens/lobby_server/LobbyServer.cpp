@@ -167,6 +167,13 @@ void LobbyServer::Run(int stopFd)
                 WriteTo(*client);
             }
         }
+        // A client told to close whose last write went out in an earlier wake is closed here,
+        // since a client with nothing to write is not polled for writing.
+        for (auto& [fd, client] : clients_) {
+            if (!client.dead && client.closeWhenSent && client.out.empty()) {
+                Drop(client);
+            }
+        }
         for (auto it = clients_.begin(); it != clients_.end();) {
             if (it->second.dead) {
                 ::close(it->first);
@@ -259,14 +266,24 @@ void LobbyServer::Drop(Client& client)
         return;
     }
     client.dead = true;
-    if (client.matchId != 0) {
-        if (Client* opponent = FindClient(client.opponent)) {
-            opponent->matchId = 0;
-            opponent->opponent = -1;
-        }
-    }
+    Client* opponent = client.matchId != 0 ? FindClient(client.opponent) : nullptr;
     if (client.room >= 0) {
         LeaveRoom(client, false);
+    }
+    // The opponent's match ends as if the player had left it: both stand, a fresh room state.
+    if (opponent != nullptr && !opponent->dead) {
+        EndMatchOf(*opponent);
+        if (opponent->room >= 0) {
+            SendRoomState(*opponent);
+        }
+    }
+}
+
+void LobbyServer::CloseWhenSent(Client& client)
+{
+    client.closeWhenSent = true;
+    if (client.out.empty()) {
+        Drop(client);
     }
 }
 

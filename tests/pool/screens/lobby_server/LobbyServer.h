@@ -1,7 +1,8 @@
 // A lobby server for tests and for playing on one machine: one thread, one poll loop on
 // loopback, accounts and rooms in memory. It encodes its records itself, independently of the
 // client's code, and can damage what it sends (fragments, delays, wrong length words, oversized
-// counts, unterminated texts, NaN floats, a close inside a record, a reader that stops).
+// counts, unterminated texts, NaN floats, a close inside a record, a reader that stops, a match
+// cut off after some relayed records, a burst of game records behind the match start).
 #pragma once
 
 #include <cstdint>
@@ -22,6 +23,10 @@ struct LobbyServerOptions {
     bool nanFloats = false;      // the tournament rack is all NaN
     bool closeMidRecord = false; // a room state is cut off halfway and the connection closed
     bool stopReading = false;    // after the login the client's records are no longer read
+    int closeAfterRecords =
+        0; // both players closed after this many relayed game records; 0 = never
+    int burstRecords =
+        0; // cue-aim records joined to the match start of the player who does not break
     std::vector<std::pair<std::string, std::string>> accounts; // login id, password
 };
 
@@ -56,6 +61,7 @@ private:
         int table = -1;
         std::uint32_t matchId = 0; // 0 = no match
         int opponent = -1;         // fd of the opponent during a match
+        int relayed = 0;           // game records relayed in the current match, both directions
     };
     struct Account {
         std::string login;
@@ -70,6 +76,8 @@ private:
     void ReadFrom(Client& client);
     void WriteTo(Client& client);
     void Drop(Client& client);
+    // Drops the client once its pending writes have gone out.
+    void CloseWhenSent(Client& client);
     void Handle(Client& client, const std::vector<std::uint8_t>& record);
     void Send(Client& client, std::vector<std::uint8_t> record);
 
@@ -82,6 +90,9 @@ private:
     void Relay(Client& client, const std::vector<std::uint8_t>& record);
     void LeaveRoom(Client& client, bool tellSelf);
     void StartMatch(Client& breaker, Client& other);
+    void EndMatchOf(Client& player);
+    std::vector<std::uint8_t> BurstBehindMatchStart(const Client& breaker, const Client& other,
+                                                    std::uint32_t matchId) const;
     void SendStats(Client& client);
     void SendLoginReply(Client& client);
     void SendProfile(Client& client);

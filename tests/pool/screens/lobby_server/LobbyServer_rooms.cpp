@@ -8,7 +8,9 @@ namespace {
 
 constexpr std::size_t RoomPlayerSize = 28;
 constexpr std::size_t MaxRoomPlayers = 200;
-constexpr std::uint8_t RoomGameTypes[LobbyServer::RoomCount] = {1, 0, 2, 3};
+// Nine-ball, eight-ball, the tournament room and ten-ball.
+constexpr std::uint8_t RoomGameTypes[LobbyServer::RoomCount] = {7, 5, 2, 9};
+constexpr std::size_t CueAimBody = 28;
 
 std::string ReadText(const std::vector<std::uint8_t>& record, std::size_t offset, std::size_t size)
 {
@@ -251,17 +253,49 @@ void LobbyServer::StartMatch(Client& breaker, Client& other)
     breaker.matchId = other.matchId = matchId;
     breaker.opponent = other.fd;
     other.opponent = breaker.fd;
+    breaker.relayed = other.relayed = 0;
     // Each player's copy names that player in the header and the opponent in the second word.
     Send(breaker, ServerRecord(3786, 12, breaker.userId, breaker.session)
                       .U32(0, breaker.userId)
                       .U32(4, other.userId)
                       .U32(8, matchId)
                       .Take());
-    Send(other, ServerRecord(3786, 12, other.userId, other.session)
-                    .U32(0, breaker.userId)
-                    .U32(4, breaker.userId)
-                    .U32(8, matchId)
-                    .Take());
+    std::vector<std::uint8_t> start = ServerRecord(3786, 12, other.userId, other.session)
+                                          .U32(0, breaker.userId)
+                                          .U32(4, breaker.userId)
+                                          .U32(8, matchId)
+                                          .Take();
+    const std::vector<std::uint8_t> burst = BurstBehindMatchStart(breaker, other, matchId);
+    start.insert(start.end(), burst.begin(), burst.end());
+    Send(other, std::move(start));
+}
+
+std::vector<std::uint8_t> LobbyServer::BurstBehindMatchStart(const Client& breaker,
+                                                             const Client& other,
+                                                             std::uint32_t matchId) const
+{
+    // The breaker's aim as it would come through the relay, yaw 0.25 per record, in the same
+    // write as the match start, so both reach the client in one read.
+    std::vector<std::uint8_t> burst;
+    for (int i = 0; i < options_.burstRecords; ++i) {
+        const std::vector<std::uint8_t> aim =
+            ServerRecord(3801, CueAimBody, breaker.userId, breaker.session)
+                .U32(0, matchId)
+                .U32(4, other.userId)
+                .F32(8, 0.25f * static_cast<float>(i + 1))
+                .F32(12, 0.1f)
+                .Take();
+        burst.insert(burst.end(), aim.begin(), aim.end());
+    }
+    return burst;
+}
+
+void LobbyServer::EndMatchOf(Client& player)
+{
+    player.matchId = 0;
+    player.opponent = -1;
+    player.table = -1;
+    player.relayed = 0;
 }
 
 void LobbyServer::Relay(Client& client, const std::vector<std::uint8_t>& record)
@@ -269,8 +303,20 @@ void LobbyServer::Relay(Client& client, const std::vector<std::uint8_t>& record)
     if (client.matchId == 0) {
         return;
     }
-    if (Client* opponent = FindClient(client.opponent); opponent != nullptr && !opponent->dead) {
-        Send(*opponent, record);
+    Client* opponent = FindClient(client.opponent);
+    if (opponent == nullptr || opponent->dead) {
+        return;
+    }
+    Send(*opponent, record);
+    if (ReadU32(record, 0) == 3797 || options_.closeAfterRecords <= 0) {
+        return;
+    }
+    client.relayed += 1;
+    opponent->relayed = client.relayed;
+    if (client.relayed >= options_.closeAfterRecords) {
+        // The opponent first: its close waits for the record just relayed.
+        CloseWhenSent(*opponent);
+        CloseWhenSent(client);
     }
 }
 
@@ -279,12 +325,9 @@ void LobbyServer::OnLeaveGame(Client& client)
     Send(client, ServerRecord(3787, 0, client.userId, client.session).Take());
     Client* opponent = client.matchId != 0 ? FindClient(client.opponent) : nullptr;
     for (Client* player : {&client, opponent}) {
-        if (player == nullptr || player->dead) {
-            continue;
+        if (player != nullptr && !player->dead) {
+            EndMatchOf(*player);
         }
-        player->matchId = 0;
-        player->opponent = -1;
-        player->table = -1;
     }
     for (Client* player : {&client, opponent}) {
         if (player != nullptr && !player->dead && player->room >= 0) {
@@ -296,7 +339,9 @@ void LobbyServer::OnLeaveGame(Client& client)
 void LobbyServer::OnInfoRequest(Client& client, std::uint32_t wanted)
 {
     if (wanted == 3779) {
+        // The profile follows, so a match's result shows when the player is back in the lobby.
         SendLoginReply(client);
+        SendProfile(client);
     } else if (wanted == 3791) {
         SendContestInfo(client);
     }
@@ -308,4 +353,10 @@ void LobbyServer::OnMatchWon(Client& client)
     account.wins += 1;
     account.rate += 2;
     account.coins += 5;
+    if (Client* loser = client.matchId != 0 ? FindClient(client.opponent) : nullptr;
+        loser != nullptr && loser->account >= 0) {
+        Account& lost = accounts_[static_cast<std::size_t>(loser->account)];
+        lost.losses += 1;
+        lost.rate -= 2;
+    }
 }

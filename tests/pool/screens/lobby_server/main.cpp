@@ -13,7 +13,8 @@ void Usage()
     std::fprintf(stderr,
                  "usage: corvanta_lobby_server [--port N] [--split bytes|random] [--seed N]\n"
                  "  [--delay MS] [--wrong-length] [--oversized-counts] [--unterminated]\n"
-                 "  [--nan] [--close-mid-record] [--stop-reading] [--account LOGIN:PASSWORD]...\n");
+                 "  [--nan] [--close-mid-record] [--stop-reading] [--close-after N] [--burst N]\n"
+                 "  [--account LOGIN:PASSWORD]...\n");
 }
 
 } // namespace
@@ -47,6 +48,10 @@ int main(int argc, char** argv)
             options.closeMidRecord = true;
         } else if (arg == "--stop-reading") {
             options.stopReading = true;
+        } else if (arg == "--close-after" && hasValue) {
+            options.closeAfterRecords = static_cast<int>(std::strtol(argv[++i], nullptr, 10));
+        } else if (arg == "--burst" && hasValue) {
+            options.burstRecords = static_cast<int>(std::strtol(argv[++i], nullptr, 10));
         } else if (arg == "--account" && hasValue) {
             const std::string account = argv[++i];
             const std::size_t colon = account.find(':');
@@ -60,7 +65,9 @@ int main(int argc, char** argv)
             return 2;
         }
     }
-    if (port < 0 || port > 65535) {
+    // A burst beyond the client's queue bound tests nothing more and only costs memory here.
+    if (port < 0 || port > 65535 || options.closeAfterRecords < 0 || options.burstRecords < 0 ||
+        options.burstRecords > 4096) {
         Usage();
         return 2;
     }
