@@ -64,9 +64,13 @@ public:
     const std::string& GetName() const { return name_; }
     const std::string& GetSpriteName() const { return spriteName_; }
     const XPoint& GetBulletPoint() const { return bulletPoint_; }
-    // x, y: offset of the object's collision box inside the frame; w, h: its size.
-    XRect& CollisionRect() { return collisionRect_; }
+    // x, y: offset of the object's collision box inside the frame; w, h: its size. Fixed once
+    // the animation belongs to an object (the object keeps the size of its current one).
     const XRect& CollisionRect() const { return collisionRect_; }
+    // Code-built animations only, before they are given to an object.
+    void SetCollisionRect(const XRect& rect) { collisionRect_ = rect; }
+    // Stores and returns the box's centre (x + w / 2, y + h / 2) in its centre fields.
+    XPoint StoreCentre() { return collisionRect_.Centre(); }
 
     // Code-built animations (tests, generated objects): start..end looping at fps 0.
     void SetFrames(int start, int end);

@@ -12,6 +12,8 @@
 #include "XSprite.h"
 #include "XXMLNode.h"
 
+#include <cassert>
+
 const MaskBit kMaskBits[13] = {
     {"player", 0x1, 0x1},         {"enemy", 0x2, 0x2},    {"generator", 0x4, 0x4},
     {"wall", 0x8, 0x20},          {"exit", 0x10, 0x400},  {"powerup", 0x20, 0x10},
@@ -111,6 +113,7 @@ GameObject::~GameObject()
     namedSprites_.clear();
     sounds_.clear();
     sprite_.reset();
+    current_ = nullptr;
     animations_.clear();
     delete drop_;
 }
@@ -165,8 +168,11 @@ int GameObject::TakeMeleeDamage(int /*amount*/)
 
 XRect GameObject::GetRect()
 {
-    const XRect& box = animations_[static_cast<std::size_t>(currentAnimation_)]->CollisionRect();
-    boundingRect_ = XRect(position_.x, position_.y, box.w, box.h);
+    // The size comes from the object itself: every collision test calls this, and reading the
+    // animation would cost a second cache miss per candidate.
+    assert(current_ == nullptr || (current_->CollisionRect().w == currentSize_.x &&
+                                   current_->CollisionRect().h == currentSize_.y));
+    boundingRect_ = XRect(position_.x, position_.y, currentSize_.x, currentSize_.y);
     return boundingRect_;
 }
 
@@ -178,9 +184,26 @@ Animation* GameObject::GetAnimation(int index) const
     return animations_[static_cast<std::size_t>(index)].get();
 }
 
+void GameObject::RefreshCurrentAnimation()
+{
+    current_ = GetAnimation(currentAnimation_);
+    if (current_ != nullptr) {
+        currentSize_ = {current_->CollisionRect().w, current_->CollisionRect().h};
+    } else {
+        currentSize_ = {};
+    }
+}
+
+void GameObject::SetCurrentAnimationIndex(int index)
+{
+    currentAnimation_ = index;
+    RefreshCurrentAnimation();
+}
+
 int GameObject::AddAnimation(std::unique_ptr<Animation> animation)
 {
     animations_.push_back(std::move(animation));
+    RefreshCurrentAnimation();
     return static_cast<int>(animations_.size()) - 1;
 }
 
@@ -193,6 +216,7 @@ void GameObject::SetAnimation(int index, std::unique_ptr<Animation> animation)
         animations_.resize(static_cast<std::size_t>(index) + 1);
     }
     animations_[static_cast<std::size_t>(index)] = std::move(animation);
+    RefreshCurrentAnimation();
 }
 
 bool GameObject::CollidesWith(const GameObject& other) const
@@ -411,6 +435,7 @@ void GameObject::CopyFrom(const GameObject& prototype)
     delete drop_;
     drop_ = ObjectLibrary::Clone(prototype.drop_);
     currentAnimation_ = prototype.currentAnimation_;
+    RefreshCurrentAnimation();
     collisionMask_ = prototype.collisionMask_;
     friendsMask_ = prototype.friendsMask_;
     passThrough_ = prototype.passThrough_;

@@ -92,7 +92,8 @@ struct ObjectSound {
     SoundSample* sample = nullptr; // null when it could not be loaded
 };
 
-class GameObject {
+// Aligned so that the fields every collision test reads share one cache line.
+class alignas(64) GameObject {
 public:
     GameObject();
     GameObject(const GameObject&) = delete;
@@ -197,9 +198,10 @@ public:
     void SetFriendsMask(int mask) { friendsMask_ = mask; }
     int GetAnimationCount() const { return static_cast<int>(animations_.size()); }
     Animation* GetAnimation(int index) const;
-    Animation* GetCurrentAnimation() const { return GetAnimation(currentAnimation_); }
+    Animation* GetCurrentAnimation() const { return current_; }
     int GetCurrentAnimationIndex() const { return currentAnimation_; }
-    void SetCurrentAnimationIndex(int index) { currentAnimation_ = index; }
+    // The only way to switch animations (the collision tests keep the current one at hand).
+    void SetCurrentAnimationIndex(int index);
     int GetFacing() const { return facing_; }
     void SetFacing(int facing) { facing_ = facing; }
     int GetKindState() const { return kindState_; }
@@ -242,15 +244,31 @@ protected:
     // Hands the drop over (the caller owns it now) and clears it.
     GameObject* ReleaseDrop();
 
+    // What every collision test reads comes first, within the object's first cache line.
+private:
+    int currentAnimation_ = 0; // index into animations_; set through SetCurrentAnimationIndex
+
+protected:
     int typeId_ = 0; // ObjectType
     int creatureKind_ = CreatureKind::kNone;
+    XPoint position_;          // level pixels, top-left of the bounding rectangle
+    int collisionMask_ = 0;    // CollisionMask bits; 0 = none
+    int elevation_ = 0;        // pixels above the ground; above 50 touches nothing
+    bool passThrough_ = false; // skipped by collision queries
+    bool wallCollides_ = true; // walls: false with "nocollide"
+
+private:
+    XPoint currentSize_; // w, h of the current animation's collision box; see GetRect
+
+protected:
+    XRect boundingRect_; // the last GetRect
+
+    int friendsMask_ = 0;           // FriendsMask bits; 0 = none
     GameObject* drop_ = nullptr;    // owned
     GameObject* spawner_ = nullptr; // creatures: the generator that made it; not owned
     std::unique_ptr<XSprite> sprite_;
     std::map<std::string, std::unique_ptr<XSprite>> namedSprites_; // by "filename"
-    XPoint position_;     // level pixels, top-left of the bounding rectangle
     int depthOffset_ = 0; // added to y for the drawing order
-    int elevation_ = 0;   // pixels above the ground; above 50 touches nothing
     XRect collisionRect_; // the file's "collisionrect"; read by nothing
     bool effectFlag_ = false;
     int effectStep_ = 0; // 0..8
@@ -258,18 +276,13 @@ protected:
     bool collideWhileDying_ = false;
     XPoint gridCell_;        // tile column and row of a static object
     Level* level_ = nullptr; // not owned
-    int collisionMask_ = 0;  // CollisionMask bits; 0 = none
-    int friendsMask_ = 0;    // FriendsMask bits; 0 = none
     std::vector<std::unique_ptr<Animation>> animations_;
-    int currentAnimation_ = 0;
     int facing_ = Direction::kNone;
     int kindState_ = 0;
-    bool passThrough_ = false; // skipped by collision queries
     bool canAct_ = true;
     std::string name_;
     int drawLayer_ = 1; // 2 = drawn after all others
     bool visible_ = true;
-    XRect boundingRect_; // the last GetRect
     std::map<std::string, std::unique_ptr<ObjectSound>> sounds_;
 
 private:
@@ -278,6 +291,12 @@ private:
 
     // Where the current frame's top-left goes on the screen.
     XPoint ScreenPoint(const XPoint& viewOrigin, const XPoint& screenOrigin) const;
+
+    // Takes the current animation's pointer and collision size after any change of index or
+    // animation slots.
+    void RefreshCurrentAnimation();
+
+    Animation* current_ = nullptr; // animations_[currentAnimation_], or null
 
     // The level's bookkeeping: slots in its active list and region bucket; -1 = not listed.
     int activeSlot_ = -1;

@@ -109,10 +109,8 @@ void GameObject::DrawAt(const XPoint& screenPoint)
     if (!visible_ || animation == nullptr || sheet == nullptr) {
         return;
     }
-    XRect& box = animation->CollisionRect();
-    box.centre = {box.x + box.w / 2, box.y + box.h / 2};
-    sheet->DrawFrame({screenPoint.x - box.centre.x, screenPoint.y - box.centre.y},
-                     animation->Frame(false));
+    const XPoint centre = animation->StoreCentre();
+    sheet->DrawFrame({screenPoint.x - centre.x, screenPoint.y - centre.y}, animation->Frame(false));
 }
 
 void GameObject::DrawShadow(const XPoint& viewOrigin)

@@ -74,17 +74,6 @@ bool Level::ContainsPoint(const XPoint& point) const
     return point.x >= 0 && point.x < pixelWidth_ && point.y >= 0 && point.y < pixelHeight_;
 }
 
-bool Level::CellInGrid(int column, int row) const
-{
-    return column >= 0 && column < width_ && row >= 0 && row < height_;
-}
-
-int Level::FloorDiv(int value, int by) const
-{
-    const int quotient = value / by;
-    return (value % by != 0 && value < 0) ? quotient - 1 : quotient;
-}
-
 int Level::BucketOf(const XPoint& point) const
 {
     const int x = std::clamp(point.x, 0, std::max(pixelWidth_ - 1, 0));

@@ -181,8 +181,15 @@ private:
     void ClearGridCellOf(GameObject* object);
     void CompactActive();
     int CellIndex(int column, int row) const { return column + row * width_; }
-    bool CellInGrid(int column, int row) const;
-    int FloorDiv(int value, int by) const;
+    bool CellInGrid(int column, int row) const
+    {
+        return column >= 0 && column < width_ && row >= 0 && row < height_;
+    }
+    static int FloorDiv(int value, int by)
+    {
+        const int quotient = value / by;
+        return (value % by != 0 && value < 0) ? quotient - 1 : quotient;
+    }
     void PlaySample(SoundSample* sample) const;
 
     Game* game_ = nullptr; // the session that owns the level

@@ -51,7 +51,15 @@ bool Level::TestCandidate(GameObject& self, GameObject& candidate, const XRect& 
 bool Level::SearchBucket(int bucket, GameObject& self, const XRect& rect, GameObject** results,
                          int& count, int max)
 {
-    for (GameObject* candidate : buckets_[static_cast<std::size_t>(bucket)].Slots()) {
+    const std::vector<GameObject*>& slots = buckets_[static_cast<std::size_t>(bucket)].Slots();
+    const std::size_t size = slots.size();
+    // Candidates are scattered over the heap: ask for all of them (a bucket holds a few) so
+    // their cache misses overlap instead of coming one after another.
+    for (std::size_t i = 0; i < size && i < 16; ++i) {
+        __builtin_prefetch(slots[i]);
+    }
+    for (std::size_t i = 0; i < size; ++i) {
+        GameObject* candidate = slots[i];
         if (candidate != nullptr && candidate != &self &&
             TestCandidate(self, *candidate, rect, results, count, max)) {
             return true;
@@ -164,6 +172,20 @@ int Level::QueryCollisions(const XRect& rect, GameObject& self, int direction, G
     const bool lastRow = row == regionsPerColumn_ - 1;
     const bool firstColumn = column == 0;
     const bool lastColumn = column == regionsPerRow_ - 1;
+    const auto offGrid = [&](int d) {
+        return (firstRow && (d == 0 || d == 1 || d == 7)) ||
+               (firstColumn && (d == 1 || d == 2 || d == 3)) ||
+               (lastColumn && (d == 5 || d == 6 || d == 7)) ||
+               (lastRow && (d == 3 || d == 4 || d == 5));
+    };
+    for (int d = 0; d < 9; ++d) { // the bucket lists first, all at once
+        if (!offGrid(d)) {
+            __builtin_prefetch(buckets_[static_cast<std::size_t>(
+                                            own + bucketOffsets_[static_cast<std::size_t>(d)])]
+                                   .Slots()
+                                   .data());
+        }
+    }
     for (int n = 0; n < 9; ++n) {
         const int d = NthDirection(direction, n);
         const bool offGrid = (firstRow && (d == 0 || d == 1 || d == 7)) ||

@@ -12,10 +12,10 @@ Wall::Wall()
 }
 
 Wall::Wall(const Wall& prototype)
-    : GameObject(), health_(prototype.health_), destructable_(prototype.destructable_),
-      collides_(prototype.collides_)
+    : GameObject(), health_(prototype.health_), destructable_(prototype.destructable_)
 {
     CopyFrom(prototype);
+    wallCollides_ = prototype.wallCollides_;
 }
 
 bool Wall::LoadFromNode(const XXMLNode& root)
@@ -31,7 +31,7 @@ bool Wall::LoadFromNode(const XXMLNode& root)
             SetDrawLayer(2);
         }
         if (root.HasChild("nocollide")) {
-            collides_ = false;
+            wallCollides_ = false;
         }
         if (root.HasChild("invisible")) {
             SetVisible(false);

@@ -18,12 +18,12 @@ public:
     bool LoadFromFile(const std::string& path) override;
     void Update() override {}
 
-    bool Collides() const { return collides_; }
+    bool Collides() const { return wallCollides_; }
     bool IsDestructable() const { return destructable_; }
     int GetHealth() const { return health_; }
 
 private:
     int health_ = 0;
     bool destructable_ = false;
-    bool collides_ = true; // false with "nocollide"
+    // The collide flag lives in the base (wallCollides_), beside what collision tests read.
 };

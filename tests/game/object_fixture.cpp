@@ -11,7 +11,7 @@ StandIn::StandIn(int typeId, int w, int h, int creatureKind)
     typeId_ = typeId;
     SetCreatureKind(creatureKind);
     auto animation = std::make_unique<Animation>();
-    animation->CollisionRect() = XRect(0, 0, w, h);
+    animation->SetCollisionRect(XRect(0, 0, w, h));
     animation->SetValid(true);
     AddAnimation(std::move(animation));
 }
