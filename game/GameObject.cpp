@@ -110,6 +110,10 @@ GameObject::GameObject()
 
 GameObject::~GameObject()
 {
+    // Owners take objects out of the lists first; should one not, no bucket keeps it dangling.
+    if (IsListed() && level_ != nullptr) {
+        level_->RemoveObject(this);
+    }
     namedSprites_.clear();
     sounds_.clear();
     sprite_.reset();

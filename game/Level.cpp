@@ -25,6 +25,7 @@ Level::Level(Game* game) : game_(game), timeStart_(GameClock::GameTime())
 Level::~Level()
 {
     RemovePlayers();
+    completionKey_.reset();
     // A kind's destructor may take other objects out of the lists: no compaction meanwhile.
     walking_ = true;
     for (std::size_t i = 0; i < active_.size(); ++i) {
@@ -143,6 +144,11 @@ bool Level::PlaceInFloorGrid(const XPoint& cell, GameObject* object)
     object->SetPosition({cell.x * tileSize_, cell.y * tileSize_});
     object->SetGridCell(cell);
     return true;
+}
+
+void Level::SetCompletionKey(std::unique_ptr<GameObject> key)
+{
+    completionKey_ = std::move(key);
 }
 
 void Level::SetFloorSprite(std::unique_ptr<XSprite> sprite)

@@ -163,6 +163,9 @@ public:
     XSprite* GetFloorSprite() const { return floorSprite_.get(); }
     // The floor layer's tile objects (used when there is no floor sprite); owned.
     bool PlaceInFloorGrid(const XPoint& cell, GameObject* object);
+    // The key handed to players who complete the level (owned); null when none.
+    void SetCompletionKey(std::unique_ptr<GameObject> key);
+    GameObject* GetCompletionKey() const { return completionKey_.get(); }
     int GetCrystals() const { return crystals_; }
     void SetCrystals(int crystals) { crystals_ = crystals; }
 
@@ -228,6 +231,8 @@ private:
     std::array<LevelPlayer*, 2> players_{};
     std::array<bool, 2> inLevel_{};
     std::map<LevelPlayer*, std::unique_ptr<PlayerLevelStats>> stats_;
+
+    std::unique_ptr<GameObject> completionKey_;
 
     XPoint camera_;   // level point at the top-left of the view
     XPoint viewSize_; // pixels

@@ -89,8 +89,8 @@ bool Level::Update()
     // (walkIndex_ then moves along with the current object).
     for (walkIndex_ = 0; walkIndex_ < active_.size(); ++walkIndex_) {
         GameObject* object = active_[walkIndex_];
-        if (object == nullptr) {
-            continue;
+        if (object == nullptr || UpdatesNothing(object->GetTypeId())) {
+            continue; // walls and the like are not enemies either
         }
         object->Update();
         if (IsEnemy(*object)) {

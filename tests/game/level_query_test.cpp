@@ -176,6 +176,11 @@ TEST_F(LevelTest, QueryRegionSearchOrder)
     EXPECT_EQ(L().QueryRegion({40, 40, 16, 16}, *self, Direction::kSouth, results, 20), 1);
     EXPECT_EQ(results[0], own);
     EXPECT_EQ(L().QueryRegion({40, 40, 16, 16}, *self, Direction::kNone, results, 20), 1);
+    StandIn* bottom = PlaceStandIn(2, {40, 500}, 8, 8, CreatureKind::kEnemy);
+    EXPECT_EQ(L().QueryRegion({40, 500, 8, 8}, *self, Direction::kSouth, results, 20), 0)
+        << "last region row towards south: past the last bucket";
+    EXPECT_EQ(L().QueryRegion({40, 500, 8, 8}, *self, Direction::kNorth, results, 20), 1);
+    EXPECT_EQ(results[0], bottom);
 
     // West from the first region column reaches the previous row's last bucket.
     PlaceStandIn(2, {600, 10}, 16, 16, CreatureKind::kEnemy);

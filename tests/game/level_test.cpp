@@ -215,6 +215,18 @@ TEST_F(LevelTest, RemovalKeepsBucketOrder)
     delete c;
 }
 
+TEST_F(LevelTest, DeletingAListedObjectTakesItOut)
+{
+    StandIn* gone = PlaceStandIn(2, {10, 10}, 8, 8, 1);
+    StandIn* kept = PlaceStandIn(2, {20, 10}, 8, 8, 1);
+    delete gone;
+    EXPECT_EQ(L().ActiveObjects(), (std::vector<GameObject*>{kept}));
+    EXPECT_EQ(Listed(L().GetBucket(0)), (std::vector<GameObject*>{kept}));
+    std::unique_ptr<StandIn> mover(NewMover(40, 40));
+    GameObject* results[Level::kMaxResults];
+    EXPECT_EQ(L().QueryCollisions({0, 0, 40, 40}, *mover, 8, results, 20), 1);
+}
+
 TEST_F(LevelTest, MoveInRegionGridChangesBucket)
 {
     StandIn* object = PlaceStandIn(2, {10, 10}, 8, 8, 1);
