@@ -6,13 +6,10 @@
 #include "Level.h"
 #include "ObjectLibrary.h"
 #include "SoundManager.h"
-#include "Wall.h"
 #include "XLogManager.h"
 #include "XMLError.h"
 #include "XSprite.h"
 #include "XXMLNode.h"
-
-#include <cassert>
 
 const MaskBit kMaskBits[13] = {
     {"player", 0x1, 0x1},         {"enemy", 0x2, 0x2},    {"generator", 0x4, 0x4},
@@ -24,11 +21,6 @@ const MaskBit kMaskBits[13] = {
 
 namespace {
 
-// The kind word of each type id except creatures (1..12; index 0 and 2 unused).
-constexpr const char* kWordOfType[13] = {"",           "wall",       "",     "bullet", "generator",
-                                         "exit",       "powerup",    "door", "key",    "container",
-                                         "teleporter", "infocenter", "tile"};
-
 const MaskBit* FindMaskBit(const std::string& word)
 {
     for (const MaskBit& bit : kMaskBits) {
@@ -39,30 +31,14 @@ const MaskBit* FindMaskBit(const std::string& word)
     return nullptr;
 }
 
-int CollisionBitOfType(int typeId)
-{
-    if (typeId < 1 || typeId > 12 || typeId == ObjectType::kCreature) {
-        return 0;
-    }
-    return CollisionBitOf(kWordOfType[typeId]);
-}
+// The friends bit of each type id (creatures are told apart by kind instead).
+constexpr int kFriendsBitOfType[13] = {0,    0x20, 0,     0x8,   0x4,   0x400, 0x10,
+                                       0x40, 0x80, 0x100, 0x200, 0x800, 0x1000};
 
 int FriendsBitOfType(int typeId)
 {
-    if (typeId < 1 || typeId > 12 || typeId == ObjectType::kCreature) {
-        return 0;
-    }
-    return FriendsBitOf(kWordOfType[typeId]);
+    return (typeId < 1 || typeId > 12) ? 0 : kFriendsBitOfType[typeId];
 }
-
-constexpr int kCollidePlayer = 0x1;
-constexpr int kCollideEnemy = 0x2;
-constexpr int kCollideGenerator = 0x4;
-constexpr int kCollideWall = 0x8;
-constexpr int kCollideDoor = 0x40;
-constexpr int kCollideTile = 0x1000;
-constexpr int kGeneratorGenerating = 1; // a generator's "generate" animation
-constexpr int kDoorOpen = 1;            // a door's "open" animation
 
 // Reads a mask from the "object" children of element; false (bits so far kept) on an error.
 bool LoadMask(const XXMLNode& element, int& mask, int (*bitOf)(const std::string&),
@@ -170,16 +146,6 @@ int GameObject::TakeMeleeDamage(int /*amount*/)
     return 0;
 }
 
-XRect GameObject::GetRect()
-{
-    // The size comes from the object itself: every collision test calls this, and reading the
-    // animation would cost a second cache miss per candidate.
-    assert(current_ == nullptr || (current_->CollisionRect().w == currentSize_.x &&
-                                   current_->CollisionRect().h == currentSize_.y));
-    boundingRect_ = XRect(position_.x, position_.y, currentSize_.x, currentSize_.y);
-    return boundingRect_;
-}
-
 Animation* GameObject::GetAnimation(int index) const
 {
     if (index < 0 || index >= static_cast<int>(animations_.size())) {
@@ -221,32 +187,6 @@ void GameObject::SetAnimation(int index, std::unique_ptr<Animation> animation)
     }
     animations_[static_cast<std::size_t>(index)] = std::move(animation);
     RefreshCurrentAnimation();
-}
-
-bool GameObject::CollidesWith(const GameObject& other) const
-{
-    const int mask = collisionMask_;
-    if (mask == 0) {
-        return false;
-    }
-    switch (other.typeId_) {
-    case ObjectType::kWall:
-        return (mask & kCollideWall) != 0 && static_cast<const Wall&>(other).Collides();
-    case ObjectType::kCreature:
-        return ((mask & kCollidePlayer) != 0 && other.creatureKind_ == CreatureKind::kPlayer) ||
-               ((mask & kCollideEnemy) != 0 && other.creatureKind_ == CreatureKind::kEnemy);
-    case ObjectType::kGenerator:
-        return other.currentAnimation_ == kGeneratorGenerating || (mask & kCollideGenerator) != 0;
-    case ObjectType::kDoor:
-        if ((mask & kCollideDoor) == 0) {
-            return false;
-        }
-        return !(typeId_ == ObjectType::kBullet && other.currentAnimation_ == kDoorOpen);
-    case ObjectType::kTileObject:
-        return (mask & kCollideTile) != 0 || !other.passThrough_;
-    default:
-        return (mask & CollisionBitOfType(other.typeId_)) != 0;
-    }
 }
 
 bool GameObject::IsFriend(const GameObject& other) const

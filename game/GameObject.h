@@ -134,9 +134,15 @@ public:
     virtual int TakeMeleeDamage(int amount);
 
     // The current animation's collision box at the object's position; kept as the bounding
-    // rectangle.
-    XRect GetRect();
+    // rectangle. Every collision test calls it, so the size is read from the object itself.
+    XRect GetRect()
+    {
+        boundingRect_ = XRect(position_.x, position_.y, currentSize_.x, currentSize_.y);
+        return boundingRect_;
+    }
     const XRect& GetBoundingRect() const { return boundingRect_; }
+    // Whether this object's collision mask takes in the other (its kind, and the wall, generator,
+    // door and tile special rules). Inline: called for every candidate of every query.
     bool CollidesWith(const GameObject& other) const;
     bool IsFriend(const GameObject& other) const;
 
@@ -303,6 +309,37 @@ private:
     int bucket_ = -1;
     int bucketSlot_ = -1;
 };
+
+inline bool GameObject::CollidesWith(const GameObject& other) const
+{
+    constexpr int kPlayer = 0x1, kEnemy = 0x2, kGenerator = 0x4, kWall = 0x8, kDoor = 0x40,
+                  kTile = 0x1000;
+    constexpr int kGenerating = 1; // a generator's "generate" animation
+    constexpr int kOpen = 1;       // a door's "open" animation
+    // The collision bit of each type id (creatures are told apart by kind instead).
+    constexpr int kBitOfType[13] = {0,    0x8,  0,     0x400, 0x4,   0x10,  0x20,
+                                    0x40, 0x80, 0x100, 0x200, 0x800, 0x1000};
+    const int mask = collisionMask_;
+    if (mask == 0) {
+        return false;
+    }
+    switch (other.typeId_) {
+    case ObjectType::kWall:
+        return (mask & kWall) != 0 && other.wallCollides_;
+    case ObjectType::kCreature:
+        return ((mask & kPlayer) != 0 && other.creatureKind_ == CreatureKind::kPlayer) ||
+               ((mask & kEnemy) != 0 && other.creatureKind_ == CreatureKind::kEnemy);
+    case ObjectType::kGenerator:
+        return other.currentAnimation_ == kGenerating || (mask & kGenerator) != 0;
+    case ObjectType::kDoor:
+        return (mask & kDoor) != 0 &&
+               !(typeId_ == ObjectType::kBullet && other.currentAnimation_ == kOpen);
+    case ObjectType::kTileObject:
+        return (mask & kTile) != 0 || !other.passThrough_;
+    default:
+        return other.typeId_ >= 1 && other.typeId_ <= 12 && (mask & kBitOfType[other.typeId_]) != 0;
+    }
+}
 
 // Loads an object file for LoadFromFile: logs "Loading file: " + path and parses the data-root
 // relative path into document. False when it cannot be read or parsed.

@@ -4,6 +4,7 @@
 #include "LevelPlayer.h"
 
 #include <algorithm>
+#include <array>
 #include <cmath>
 
 namespace {
@@ -51,14 +52,15 @@ bool Level::TestCandidate(GameObject& self, GameObject& candidate, const XRect& 
 bool Level::SearchBucket(int bucket, GameObject& self, const XRect& rect, GameObject** results,
                          int& count, int max)
 {
-    const std::vector<GameObject*>& slots = buckets_[static_cast<std::size_t>(bucket)].Slots();
-    const std::size_t size = slots.size();
+    const RegionBucket& list = buckets_[static_cast<std::size_t>(bucket)];
+    GameObject* const* slots = list.Data();
+    const int size = list.Size();
     // Candidates are scattered over the heap: ask for all of them (a bucket holds a few) so
     // their cache misses overlap instead of coming one after another.
-    for (std::size_t i = 0; i < size && i < 16; ++i) {
+    for (int i = 0; i < size && i < 16; ++i) {
         __builtin_prefetch(slots[i]);
     }
-    for (std::size_t i = 0; i < size; ++i) {
+    for (int i = 0; i < size; ++i) {
         GameObject* candidate = slots[i];
         if (candidate != nullptr && candidate != &self &&
             TestCandidate(self, *candidate, rect, results, count, max)) {
@@ -172,31 +174,24 @@ int Level::QueryCollisions(const XRect& rect, GameObject& self, int direction, G
     const bool lastRow = row == regionsPerColumn_ - 1;
     const bool firstColumn = column == 0;
     const bool lastColumn = column == regionsPerRow_ - 1;
-    const auto offGrid = [&](int d) {
-        return (firstRow && (d == 0 || d == 1 || d == 7)) ||
-               (firstColumn && (d == 1 || d == 2 || d == 3)) ||
-               (lastColumn && (d == 5 || d == 6 || d == 7)) ||
-               (lastRow && (d == 3 || d == 4 || d == 5));
-    };
-    for (int d = 0; d < 9; ++d) { // the bucket lists first, all at once
-        if (!offGrid(d)) {
-            __builtin_prefetch(buckets_[static_cast<std::size_t>(
-                                            own + bucketOffsets_[static_cast<std::size_t>(d)])]
-                                   .Slots()
-                                   .data());
-        }
-    }
-    for (int n = 0; n < 9; ++n) {
-        const int d = NthDirection(direction, n);
+    // A bucket off the region grid is not searched; every other one is asked for at once so
+    // that the cache misses of the nine lists overlap.
+    std::array<int, 9> bucketOf{};
+    for (int d = 0; d < 9; ++d) {
         const bool offGrid = (firstRow && (d == 0 || d == 1 || d == 7)) ||
                              (firstColumn && (d == 1 || d == 2 || d == 3)) ||
                              (lastColumn && (d == 5 || d == 6 || d == 7)) ||
                              (lastRow && (d == 3 || d == 4 || d == 5));
-        if (offGrid) {
-            continue;
+        bucketOf[static_cast<std::size_t>(d)] =
+            offGrid ? -1 : own + bucketOffsets_[static_cast<std::size_t>(d)];
+        if (!offGrid) {
+            __builtin_prefetch(
+                buckets_[static_cast<std::size_t>(bucketOf[static_cast<std::size_t>(d)])].Data());
         }
-        if (SearchBucket(own + bucketOffsets_[static_cast<std::size_t>(d)], self, rect, results,
-                         count, max)) {
+    }
+    for (int n = 0; n < 9; ++n) {
+        const int bucket = bucketOf[static_cast<std::size_t>(NthDirection(direction, n))];
+        if (bucket >= 0 && SearchBucket(bucket, self, rect, results, count, max)) {
             return count;
         }
     }

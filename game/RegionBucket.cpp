@@ -4,42 +4,73 @@
 
 void RegionBucket::Append(GameObject* object, int bucketIndex)
 {
+    if (!onHeap_ && size_ == kInlineSlots) {
+        heap_.assign(inline_.begin(), inline_.end());
+        onHeap_ = true;
+    }
+    if (onHeap_) {
+        heap_.push_back(object);
+    } else {
+        inline_[static_cast<std::size_t>(size_)] = object;
+    }
     object->bucket_ = bucketIndex;
-    object->bucketSlot_ = static_cast<int>(slots_.size());
-    slots_.push_back(object);
+    object->bucketSlot_ = size_++;
 }
 
 void RegionBucket::Prepend(GameObject* object, int bucketIndex)
 {
-    slots_.insert(slots_.begin(), object);
-    object->bucket_ = bucketIndex;
-    for (std::size_t i = 0; i < slots_.size(); ++i) {
-        if (slots_[i] != nullptr) {
-            slots_[i]->bucketSlot_ = static_cast<int>(i);
+    Append(object, bucketIndex);
+    GameObject** slots = MutableData();
+    for (int i = size_ - 1; i > 0; --i) {
+        slots[i] = slots[i - 1];
+    }
+    slots[0] = object;
+    for (int i = 0; i < size_; ++i) {
+        if (slots[i] != nullptr) {
+            slots[i]->bucketSlot_ = i;
         }
     }
 }
 
 void RegionBucket::Remove(GameObject* object)
 {
-    slots_[static_cast<std::size_t>(object->bucketSlot_)] = nullptr;
+    MutableData()[object->bucketSlot_] = nullptr;
     object->bucket_ = -1;
     object->bucketSlot_ = -1;
     ++holes_;
-    if (holes_ * 2 >= static_cast<int>(slots_.size())) {
+    if (holes_ * 2 >= size_) {
         Compact();
     }
 }
 
 void RegionBucket::Compact()
 {
-    std::size_t kept = 0;
-    for (GameObject* object : slots_) {
-        if (object != nullptr) {
-            object->bucketSlot_ = static_cast<int>(kept);
-            slots_[kept++] = object;
+    GameObject** slots = MutableData();
+    int kept = 0;
+    for (int i = 0; i < size_; ++i) {
+        if (GameObject* object = slots[i]) {
+            object->bucketSlot_ = kept;
+            slots[kept++] = object;
         }
     }
-    slots_.resize(kept);
+    for (int i = kept; i < size_; ++i) {
+        slots[i] = nullptr;
+    }
+    if (onHeap_) {
+        heap_.resize(static_cast<std::size_t>(kept));
+    }
+    size_ = kept;
     holes_ = 0;
+}
+
+std::vector<GameObject*> RegionBucket::Objects() const
+{
+    std::vector<GameObject*> objects;
+    GameObject* const* slots = Data();
+    for (int i = 0; i < size_; ++i) {
+        if (slots[i] != nullptr) {
+            objects.push_back(slots[i]);
+        }
+    }
+    return objects;
 }

@@ -145,6 +145,28 @@ TEST_F(GameObjectTest, CollidesWithTable)
     }
 }
 
+TEST_F(GameObjectTest, EveryKindWordMatchesItsType)
+{
+    const std::pair<const char*, int> kinds[] = {
+        {"wall", 1},        {"bullet", 3},      {"generator", 4}, {"exit", 5},
+        {"powerup", 6},     {"door", 7},        {"key", 8},       {"container", 9},
+        {"teleporter", 10}, {"infocenter", 11}, {"tile", 12},
+    };
+    for (const auto& [word, type] : kinds) {
+        const StandIn other(type, 8, 8);
+        StandIn self(ObjectType::kCreature, 8, 8, CreatureKind::kEnemy);
+        self.SetCollisionMask(CollisionBitOf(word));
+        self.SetFriendsMask(FriendsBitOf(word));
+        EXPECT_TRUE(self.CollidesWith(other)) << word;
+        EXPECT_TRUE(self.IsFriend(other)) << word;
+        self.SetCollisionMask(0x1fff & ~CollisionBitOf(word));
+        self.SetFriendsMask(0x1fff & ~FriendsBitOf(word));
+        EXPECT_FALSE(self.IsFriend(other)) << word;
+        const bool special = type == 12; // a solid tile stops every mask but 0
+        EXPECT_EQ(self.CollidesWith(other), special) << word;
+    }
+}
+
 TEST_F(GameObjectTest, IsFriendTable)
 {
     StandIn player(2, 8, 8, CreatureKind::kPlayer);
@@ -411,7 +433,7 @@ TEST_F(DropTest, MoveUntilTouching)
         mover->MoveUntilTouching(*target, c.direction, c.start, c.maxSteps);
         const XPoint expected = c.expected.x < 0 ? XPoint{10, 10} : c.expected;
         EXPECT_EQ(mover->GetPosition(), expected) << c.start.x << "," << c.start.y;
-        const auto& slots = TheLevel().GetBucket(TheLevel().BucketOf(expected)).Slots();
+        const auto slots = TheLevel().GetBucket(TheLevel().BucketOf(expected)).Objects();
         EXPECT_NE(std::find(slots.begin(), slots.end(), mover), slots.end());
     }
 }

@@ -11,13 +11,7 @@ using objtest::StandIn;
 
 std::vector<GameObject*> Listed(const RegionBucket& bucket)
 {
-    std::vector<GameObject*> objects;
-    for (GameObject* object : bucket.Slots()) {
-        if (object != nullptr) {
-            objects.push_back(object);
-        }
-    }
-    return objects;
+    return bucket.Objects();
 }
 
 TEST_F(LevelTest, GridGeometry)
