@@ -4,14 +4,23 @@
 // through this base; each kind adds its own behaviour by overriding the virtuals below.
 //
 // For the builders of kinds:
-// - Type ids are ObjectType; a creature also sets its CreatureKind with SetCreatureKind, which
-//   the collision and friends tests, the level's enemy count and spawn placement read.
-// - Animations: animations_[i] may be null; the current index must name a non-null entry once
-//   the object is placed (GetRect and drawing read it without checking). A kind's loader
-//   refuses the file when an animation it can select is missing.
+// - Type ids are ObjectType; a creature also sets its CreatureKind with SetCreatureKind (a new
+//   creature is an enemy), which the collision and friends tests, the level's enemy count and
+//   spawn placement read. Creatures clear CanAct while frozen (the level then leaves their
+//   animation standing).
+// - Animations: fill slots with AddAnimation/SetAnimation (a slot may be null) and switch only
+//   with SetCurrentAnimationIndex: GetRect takes the collision size cached at the switch. The
+//   current slot must be non-null once the object is placed (without one the rectangle is
+//   0 x 0 and nothing is drawn). A kind's loader refuses the file when an animation it can
+//   select is missing; an animation's collision box is fixed once it belongs to an object.
 // - Position: an object in the level's active list moves only through Level::MoveInRegionGrid
 //   (or MoveUntilTouching), never by SetPosition/MoveBy, so it stays in its region bucket.
-// - Sounds: PlaySound(name) requests the sample for the end of the main-loop turn.
+// - Level: taken from Game::Current() at construction (copies keep their prototype's); placing
+//   does not set it, so code that makes objects outside a session calls SetLevel.
+// - Copies: a kind's copy constructor starts with GameObject() then CopyFrom(prototype) and
+//   copies its own fields; ObjectLibrary.cpp lists the kind (tag, type id, make, copy).
+// - Sounds: PlaySound(name) requests the sample for the end of the main-loop turn; sounds come
+//   from the session's sound layer (none without a session).
 #pragma once
 
 #include "XPoint.h"

@@ -268,15 +268,18 @@ bool Level::PlaceSpawned(const XPoint& point, GameObject* object)
     return Append(object, false);
 }
 
+bool Level::IsListedHere(const GameObject& object) const
+{
+    const auto slot = static_cast<std::size_t>(object.activeSlot_);
+    return object.activeSlot_ >= 0 && slot < active_.size() && active_[slot] == &object;
+}
+
 void Level::RemoveObject(GameObject* object)
 {
-    if (object == nullptr || object->activeSlot_ < 0) {
-        return;
+    if (object == nullptr || !IsListedHere(*object)) {
+        return; // not listed, or listed in another level
     }
     const auto slot = static_cast<std::size_t>(object->activeSlot_);
-    if (slot >= active_.size() || active_[slot] != object) {
-        return; // listed in another level
-    }
     buckets_[static_cast<std::size_t>(object->bucket_)].Remove(object);
     active_[slot] = nullptr;
     object->activeSlot_ = -1;
@@ -372,7 +375,7 @@ void Level::FlushDeleted()
 
 void Level::MoveInRegionGrid(XPoint& position, const XPoint& newPoint, GameObject& object)
 {
-    if (object.activeSlot_ >= 0) {
+    if (IsListedHere(object)) {
         const int bucket = BucketOf(newPoint);
         if (bucket != object.bucket_) {
             buckets_[static_cast<std::size_t>(object.bucket_)].Remove(&object);

@@ -12,7 +12,11 @@
 // - Every placement with a collision test fills the level's result buffer (GetResults,
 //   GetResultCount); a forced PlaceAtRect onto something is made but returns false.
 // - Queries write at most max results (20, 80 for blasts), shared across their phases; an
-//   object raised above 50 pixels finds nothing.
+//   object raised above 50 pixels finds nothing. Rectangles past the level's edges are fine.
+// - Players reach the level through LevelPlayer (creature, its health, the time-out kill,
+//   leaving); the player class implements it and the loader fills the two slots.
+// - Not wired yet: forcing doors open at a time-out (the door kind adds the call where the
+//   update requests the doors-open sound) and the side-bar refresh at the end of Update.
 #pragma once
 
 #include "PlayerLevelStats.h"
@@ -181,6 +185,7 @@ private:
     int PlacementTest(const XRect& rect, GameObject& object);
     bool Append(GameObject* object, bool atFront);
     bool RefuseListed(const GameObject& object) const;
+    bool IsListedHere(const GameObject& object) const;
     void ClearGridCellOf(GameObject* object);
     void CompactActive();
     int CellIndex(int column, int row) const { return column + row * width_; }
