@@ -333,6 +333,11 @@ TEST_F(GameObjectTest, ShadowOnlyForShadowCastingKinds)
     EXPECT_FALSE(shadowDrawn(hidden));
     auto wall = LoadWall("");
     EXPECT_FALSE(shadowDrawn(*wall));
+    StandIn sizeless(ObjectType::kPowerUp, 32, 32); // a sheet whose picture never loaded
+    sizeless.Init({0, 0}, new XSprite("resources\\missing.tga", {0, 0}, 1, 1));
+    ASSERT_EQ(sizeless.GetSprite()->GetFrameHeight(), 0);
+    sizeless.DrawShadow({0, 0});
+    EXPECT_EQ(sizeless.GetSprite()->GetLastSourceRect().x2, 0);
 }
 
 class DropTest : public GameObjectTest {
