@@ -75,11 +75,17 @@ bool Level::ContainsPoint(const XPoint& point) const
     return point.x >= 0 && point.x < pixelWidth_ && point.y >= 0 && point.y < pixelHeight_;
 }
 
-int Level::BucketOf(const XPoint& point) const
+XPoint Level::RegionOf(const XPoint& point) const
 {
     const int x = std::clamp(point.x, 0, std::max(pixelWidth_ - 1, 0));
     const int y = std::clamp(point.y, 0, std::max(pixelHeight_ - 1, 0));
-    return (y / regionPixels_) * regionsPerRow_ + (x / regionPixels_);
+    return {x / regionPixels_, y / regionPixels_};
+}
+
+int Level::BucketOf(const XPoint& point) const
+{
+    const XPoint region = RegionOf(point);
+    return region.y * regionsPerRow_ + region.x;
 }
 
 GameObject* Level::GridObjectAt(const XPoint& cell) const

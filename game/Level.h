@@ -149,6 +149,8 @@ public:
     int GetBucketCount() const { return static_cast<int>(buckets_.size()); }
     // Bucket index of a level point; points outside the level count as the nearest edge.
     int BucketOf(const XPoint& point) const;
+    // The region column and row of a level point, clamped into the level like BucketOf.
+    XPoint RegionOf(const XPoint& point) const;
     const RegionBucket& GetBucket(int index) const { return buckets_[index]; }
     // The active objects in update order.
     std::vector<GameObject*> ActiveObjects() const;

@@ -167,9 +167,10 @@ int Level::QueryCollisions(const XRect& rect, GameObject& self, int direction, G
     if (SearchCells(rect, self, direction, results, count, max)) {
         return count;
     }
-    const int own = BucketOf({rect.x, rect.y});
-    const int column = own % regionsPerRow_;
-    const int row = own / regionsPerRow_;
+    const XPoint region = RegionOf({rect.x, rect.y});
+    const int column = region.x;
+    const int row = region.y;
+    const int own = row * regionsPerRow_ + column;
     const bool firstRow = row == 0;
     const bool lastRow = row == regionsPerColumn_ - 1;
     const bool firstColumn = column == 0;
