@@ -7,6 +7,7 @@
 #include "XXMLNode.h"
 
 #include <array>
+#include <map>
 
 namespace {
 
@@ -163,6 +164,30 @@ TEST_F(LevelTest, RectanglesPastEveryEdge)
                 }
             }
         }
+    }
+}
+
+TEST_F(LevelTest, NeighbourCellsStartAtTheGivenDirection)
+{
+    // Solid tiles fill cells 3..5 x 3..5; a rectangle from inside cell (4, 4) reaches four of
+    // them: its own cell, east, south and south-east.
+    std::map<int, GameObject*> cellByDirection;
+    for (int d = 0; d < 9; ++d) {
+        auto* tile = new StandIn(ObjectType::kTileObject, 32, 32);
+        const XPoint cell{4 + DirectionTable[d].x, 4 + DirectionTable[d].y};
+        ASSERT_TRUE(L().PlaceInGrid({cell.x * 32, cell.y * 32}, tile));
+        cellByDirection[d] = tile;
+    }
+    std::unique_ptr<StandIn> self(NewMover(40, 40));
+    struct Case {
+        int start, firstHit;
+    };
+    const Case cases[] = {{4, 4}, {5, 5}, {6, 6}, {7, 8}, {8, 8}, {0, 4}, {1, 4}};
+    for (const Case& c : cases) {
+        GameObject* results[Level::kMaxResults];
+        ASSERT_EQ(L().QueryNeighbourCells({140, 140, 40, 40}, *self, c.start, results, 1), 1);
+        EXPECT_EQ(results[0], cellByDirection[c.firstHit]) << "start " << c.start;
+        EXPECT_EQ(L().QueryNeighbourCells({140, 140, 40, 40}, *self, c.start, results, 20), 4);
     }
 }
 
