@@ -152,7 +152,13 @@ public:
     const XRect& GetBoundingRect() const { return boundingRect_; }
     // Whether this object's collision mask takes in the other (its kind, and the wall, generator,
     // door and tile special rules). Inline: called for every candidate of every query.
-    bool CollidesWith(const GameObject& other) const;
+    bool CollidesWith(const GameObject& other) const
+    {
+        return MaskCollidesWith(collisionMask_, typeId_, other);
+    }
+    // The same test for an object of type selfType whose collision mask is mask (the queries
+    // keep both at hand across their candidates).
+    static bool MaskCollidesWith(int mask, int selfType, const GameObject& other);
     bool IsFriend(const GameObject& other) const;
 
     bool LoadCollisionMask(const XXMLNode& element);
@@ -319,7 +325,7 @@ private:
     int bucketSlot_ = -1;
 };
 
-inline bool GameObject::CollidesWith(const GameObject& other) const
+inline bool GameObject::MaskCollidesWith(int mask, int selfType, const GameObject& other)
 {
     constexpr int kPlayer = 0x1, kEnemy = 0x2, kGenerator = 0x4, kWall = 0x8, kDoor = 0x40,
                   kTile = 0x1000;
@@ -328,7 +334,6 @@ inline bool GameObject::CollidesWith(const GameObject& other) const
     // The collision bit of each type id (creatures are told apart by kind instead).
     constexpr int kBitOfType[13] = {0,    0x8,  0,     0x400, 0x4,   0x10,  0x20,
                                     0x40, 0x80, 0x100, 0x200, 0x800, 0x1000};
-    const int mask = collisionMask_;
     if (mask == 0) {
         return false;
     }
@@ -342,7 +347,7 @@ inline bool GameObject::CollidesWith(const GameObject& other) const
         return other.currentAnimation_ == kGenerating || (mask & kGenerator) != 0;
     case ObjectType::kDoor:
         return (mask & kDoor) != 0 &&
-               !(typeId_ == ObjectType::kBullet && other.currentAnimation_ == kOpen);
+               !(selfType == ObjectType::kBullet && other.currentAnimation_ == kOpen);
     case ObjectType::kTileObject:
         return (mask & kTile) != 0 || !other.passThrough_;
     default:

@@ -60,14 +60,28 @@ bool Level::SearchBucket(int bucket, GameObject& self, const XRect& rect, GameOb
     for (int i = 0; i < size && i < 16; ++i) {
         __builtin_prefetch(slots[i]);
     }
-    for (int i = 0; i < size; ++i) {
+    // The candidate rules of TestCandidate with self's mask, type and the counts kept local:
+    // refreshing a candidate's rectangle writes into it, so the compiler could not keep them.
+    const int mask = self.GetCollisionMask();
+    const int selfType = self.GetTypeId();
+    int found = count;
+    int tests = 0;
+    bool full = false;
+    for (int i = 0; i < size && !full; ++i) {
         GameObject* candidate = slots[i];
-        if (candidate != nullptr && candidate != &self &&
-            TestCandidate(self, *candidate, rect, results, count, max)) {
-            return true;
+        if (candidate == nullptr || candidate == &self ||
+            !GameObject::MaskCollidesWith(mask, selfType, *candidate)) {
+            continue;
+        }
+        ++tests;
+        if (candidate->GetRect().Intersects(rect) && !candidate->IsPassThrough()) {
+            results[found++] = candidate;
+            full = found >= max;
         }
     }
-    return false;
+    collisionTests_ += tests;
+    count = found;
+    return full;
 }
 
 bool Level::SearchCells(const XRect& rect, GameObject& self, int startDirection,
