@@ -18,14 +18,6 @@ std::string XRect::ToString(std::string_view separator) const
     return IntToString(x) + sep + IntToString(y) + sep + IntToString(w) + sep + IntToString(h);
 }
 
-bool XRect::Intersects(const XRect& other) const
-{
-    // In 64 bits: x + w may pass the int range for rectangles at the far edge of a level.
-    const auto end = [](int origin, int size) { return static_cast<long long>(origin) + size; };
-    return end(other.y, other.h) > y && end(y, h) > other.y && end(other.x, other.w) > x &&
-           end(x, w) > other.x;
-}
-
 bool XRect::Contains(const XPoint& point) const
 {
     return point.x >= x && point.x < static_cast<long long>(x) + w && point.y >= y &&

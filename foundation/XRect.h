@@ -21,8 +21,15 @@ struct XRect {
     static XRect FromString(std::string_view text, std::string_view separator);
     std::string ToString(std::string_view separator) const;
 
-    // Strict overlap; a rectangle of size 0 inside the other still overlaps it.
-    bool Intersects(const XRect& other) const;
+    // Strict overlap; a rectangle of size 0 inside the other still overlaps it. Inline: the
+    // level's collision queries call it for every candidate.
+    bool Intersects(const XRect& other) const
+    {
+        // In 64 bits: x + w may pass the int range for rectangles at the far edge of a level.
+        const auto end = [](int origin, int size) { return static_cast<long long>(origin) + size; };
+        return end(other.y, other.h) > y && end(y, h) > other.y && end(other.x, other.w) > x &&
+               end(x, w) > other.x;
+    }
     // x <= p.x < x + w and y <= p.y < y + h.
     bool Contains(const XPoint& point) const;
     // Stores and returns (x + w / 2, y + h / 2), halves truncated towards zero.

@@ -1,0 +1,38 @@
+// The objects of one region of a level in insertion order, kept contiguous for the queries.
+// The first few slots live inside the bucket itself, so the level's array of buckets holds most
+// lists in place (a query reads nine neighbouring buckets). Removal leaves a hole (O(1), order
+// kept) that is closed once holes make up half the slots; each object remembers its slot, so
+// it may be in one bucket once only.
+#pragma once
+
+#include <array>
+#include <vector>
+
+class GameObject;
+
+class RegionBucket {
+public:
+    static constexpr int kInlineSlots = 4;
+
+    void Append(GameObject* object, int bucketIndex);
+    void Prepend(GameObject* object, int bucketIndex);
+    // The object must be in this bucket.
+    void Remove(GameObject* object);
+
+    // Slots in order; null entries are holes to skip.
+    GameObject* const* Data() const { return onHeap_ ? heap_.data() : inline_.data(); }
+    int Size() const { return size_; }
+    int Count() const { return size_ - holes_; }
+    // The objects in order, without holes.
+    std::vector<GameObject*> Objects() const;
+
+private:
+    GameObject** MutableData() { return onHeap_ ? heap_.data() : inline_.data(); }
+    void Compact();
+
+    std::array<GameObject*, kInlineSlots> inline_{};
+    int size_ = 0;
+    int holes_ = 0;
+    bool onHeap_ = false;
+    std::vector<GameObject*> heap_; // all slots once more than kInlineSlots were needed
+};
