@@ -141,12 +141,13 @@ public:
     {
         out_.hasNormals = true;
         out_.hasTexCoords = true;
+        out_.hasMaterials = true;
         bool anyMesh = false;
         while (lexer_.Peek().kind != TokenKind::End) {
             ParseObject(Identity(), 0, &anyMesh);
         }
         if (!anyMesh) {
-            out_.hasNormals = out_.hasTexCoords = false;
+            out_.hasNormals = out_.hasTexCoords = out_.hasMaterials = false;
         }
     }
 
@@ -471,6 +472,7 @@ private:
         const bool hasTexCoords = !mesh.texCoords.empty();
         out_.hasNormals = out_.hasNormals && hasNormals;
         out_.hasTexCoords = out_.hasTexCoords && hasTexCoords;
+        out_.hasMaterials = out_.hasMaterials && mesh.hasMaterialList;
         for (std::size_t i = 0; i < mesh.positions.size(); ++i) {
             XVertex vertex;
             vertex.position = TransformCoord(mesh.positions[i], world);

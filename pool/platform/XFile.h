@@ -46,6 +46,7 @@ struct XMeshData {
     std::vector<XMaterial> materials;
     bool hasNormals = false;   // every mesh of the file had normals
     bool hasTexCoords = false; // every mesh of the file had texture coordinates
+    bool hasMaterials = false; // every mesh had a material list (else a default white one)
 
     std::uint32_t TriangleCount() const { return static_cast<std::uint32_t>(attributes.size()); }
 };

@@ -131,6 +131,7 @@ TEST(XFile, TriangleKeepsItsVertexOrderAndWinding)
     ASSERT_EQ(mesh.materials.size(), 1u) << "a mesh without materials gets a default one";
     EXPECT_EQ(mesh.attributes, (std::vector<std::uint32_t>{0}));
     EXPECT_FALSE(mesh.hasNormals);
+    EXPECT_FALSE(mesh.hasMaterials);
 }
 
 TEST(XFile, QuadIsSplitAsAFanAndTheNamedMaterialIsResolved)
@@ -188,6 +189,7 @@ TEST(XFile, ExporterStyleFileLoadsEveryMeshWithItsFrameTransforms)
     EXPECT_EQ(mesh.indices[9], 3u + 3u);
     EXPECT_TRUE(mesh.hasNormals);
     EXPECT_TRUE(mesh.hasTexCoords);
+    EXPECT_TRUE(mesh.hasMaterials);
 }
 
 TEST(XFile, DamagedFilesAreRefused)
