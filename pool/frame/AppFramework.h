@@ -23,18 +23,6 @@
 
 union SDL_Event;
 
-inline constexpr HResult FrameworkNoDirect3D = static_cast<HResult>(0x82000001u);
-inline constexpr HResult FrameworkNoCompatibleDevices = static_cast<HResult>(0x82000003u);
-inline constexpr HResult FrameworkNoWindowableDevices = static_cast<HResult>(0x82000004u);
-inline constexpr HResult FrameworkNoHardwareDevice = static_cast<HResult>(0x82000005u);
-inline constexpr HResult FrameworkHalIsRef = static_cast<HResult>(0x82000006u);
-inline constexpr HResult FrameworkNoWindowedHal = static_cast<HResult>(0x82000007u);
-inline constexpr HResult FrameworkNoDesktopHal = static_cast<HResult>(0x82000008u);
-inline constexpr HResult FrameworkNoHalThisMode = static_cast<HResult>(0x82000009u);
-inline constexpr HResult FrameworkNonZeroRefCount = static_cast<HResult>(0x8200000Au);
-inline constexpr HResult FrameworkMediaNotFound = static_cast<HResult>(0x8200000Bu);
-inline constexpr HResult FrameworkResizeFailed = static_cast<HResult>(0x8200000Cu);
-
 enum class ErrorKind { Warning = 0, Fatal = 1, SwitchingToRef = 2 };
 
 // The text the framework shows for a code, with the line its kind appends.
