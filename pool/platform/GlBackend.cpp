@@ -270,17 +270,19 @@ void GlBackend::Configure(const PresentParameters& parameters)
     }
     statesValid_ = false;
     enabledUnits_ = -1;
-    EnsureTarget();
+    ChooseTarget();
 }
 
-void GlBackend::EnsureTarget()
+void GlBackend::ChooseTarget()
 {
     int drawableWidth = static_cast<int>(width_);
     int drawableHeight = static_cast<int>(height_);
     if (window_ != nullptr)
         SDL_GL_GetDrawableSize(window_, &drawableWidth, &drawableHeight);
-    const bool offScreen =
-        drawableWidth != static_cast<int>(width_) || drawableHeight != static_cast<int>(height_);
+    // Full screen always draws off screen: the window's own buffer follows the switch only when
+    // the window system gets round to it.
+    const bool offScreen = !windowed_ || drawableWidth != static_cast<int>(width_) ||
+                           drawableHeight != static_cast<int>(height_);
     if (!offScreen) {
         if (framebuffer_ != 0) {
             glBindFramebuffer(GL_FRAMEBUFFER, 0);
@@ -310,6 +312,11 @@ void GlBackend::EnsureTarget()
         targetWidth_ = static_cast<int>(width_);
         targetHeight_ = static_cast<int>(height_);
     }
+    BindTarget();
+}
+
+void GlBackend::BindTarget()
+{
     glBindFramebuffer(GL_FRAMEBUFFER, framebuffer_);
     glViewport(0, 0, static_cast<GLsizei>(width_), static_cast<GLsizei>(height_));
 }
@@ -531,7 +538,7 @@ void GlBackend::BindArrays(const DrawCall& call, const DeviceState& state)
 
 void GlBackend::Draw(const DeviceState& state, const DrawCall& call)
 {
-    EnsureTarget();
+    BindTarget();
     const bool pretransformed = (state.vertexFormat & FVF_POSITION_MASK) == FVF_XYZRHW;
     ApplyRenderStates(state, pretransformed);
     ApplyTransformsAndLights(state, pretransformed);
@@ -562,7 +569,7 @@ void GlBackend::Draw(const DeviceState& state, const DrawCall& call)
 
 void GlBackend::Clear(std::uint32_t flags, std::uint32_t color, float z, std::uint32_t)
 {
-    EnsureTarget();
+    BindTarget();
     GLbitfield mask = 0;
     if (flags & CLEAR_TARGET) {
         float c[4];
@@ -607,12 +614,12 @@ void GlBackend::Present()
         statesValid_ = false;
     }
     SDL_GL_SwapWindow(window_);
-    EnsureTarget();
+    ChooseTarget();
 }
 
 std::vector<std::uint8_t> GlBackend::ReadBackBuffer()
 {
-    EnsureTarget();
+    BindTarget();
     const std::size_t row = static_cast<std::size_t>(width_) * 3;
     std::vector<std::uint8_t> bottomUp(row * height_);
     glReadBuffer(framebuffer_ != 0 ? GL_COLOR_ATTACHMENT0 : GL_BACK);

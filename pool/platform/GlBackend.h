@@ -1,9 +1,9 @@
 // The device's drawing backend over OpenGL fixed function (compatibility context). At each draw it
 // compares the device state with what it last applied and sets only what changed; stages map onto
 // GL_COMBINE, the projection's depth range is converted on upload, and pre-transformed vertices
-// are drawn through an orthographic pass. A back buffer whose size differs from the window's
-// drawable (full screen on a desktop of another size) is drawn off screen and letterboxed at
-// present, so read-backs always see the back buffer itself.
+// are drawn through an orthographic pass. In full screen, and whenever the back buffer's size
+// differs from the window's drawable, frames are drawn off screen and letterboxed at present, so
+// read-backs always see the back buffer itself and no display mode is ever changed.
 #pragma once
 
 #include "Device.h"
@@ -31,7 +31,10 @@ public:
     std::vector<std::uint8_t> ReadBackBuffer() override;
 
 private:
-    void EnsureTarget();
+    // Chooses the window or the off-screen buffer by the drawable's size; only at a frame's
+    // start (configure, after present), so one frame never switches targets half way.
+    void ChooseTarget();
+    void BindTarget();
     void ApplyRenderStates(const DeviceState& state, bool pretransformed);
     void ApplyTransformsAndLights(const DeviceState& state, bool pretransformed);
     void ApplyStages(const DeviceState& state, std::uint32_t fvf);
