@@ -294,3 +294,49 @@ TEST(GlFramework, FullScreenToggleAndBackKeepsDrawing)
     EXPECT_TRUE(app.quitPosted);
     EXPECT_EQ(app.device, nullptr);
 }
+
+namespace {
+
+// Minimises itself after three frames; an SDL timer closes it a little later.
+class LoopApp : public SquareApp {
+public:
+    HResult Render() override
+    {
+        SquareApp::Render();
+        if (renders == 3) {
+            SDL_Event minimise{};
+            minimise.window.type = SDL_WINDOWEVENT;
+            minimise.window.event = SDL_WINDOWEVENT_MINIMIZED;
+            SDL_PushEvent(&minimise);
+            timer = SDL_AddTimer(
+                300,
+                [](Uint32, void*) -> Uint32 {
+                    SDL_Event quit{};
+                    quit.type = SDL_QUIT;
+                    SDL_PushEvent(&quit);
+                    return 0;
+                },
+                nullptr);
+        }
+        return ResultOk;
+    }
+    SDL_TimerID timer = 0;
+};
+
+} // namespace
+
+TEST(GlFramework, RunDrawsFramesStopsWhileMinimisedAndEndsOnClose)
+{
+    ASSERT_EQ(SDL_InitSubSystem(SDL_INIT_TIMER), 0);
+    LoopApp app;
+    app.useDepthBuffer = true;
+    ASSERT_EQ(app.Create(), ResultOk);
+    // Centred on the 1280 x 1024 screen by its client size.
+    EXPECT_EQ(app.windowRect.left, (1280 - 720) / 2);
+    EXPECT_EQ(app.windowRect.top, (1024 - 500) / 2);
+    EXPECT_EQ(app.Run(), 0);
+    EXPECT_EQ(app.renders, 3) << "nothing drawn while minimised";
+    EXPECT_FALSE(app.active);
+    EXPECT_EQ(app.device, nullptr);
+    SDL_QuitSubSystem(SDL_INIT_TIMER);
+}
