@@ -39,6 +39,8 @@ private:
     void ApplyTransformsAndLights(const DeviceState& state, bool pretransformed);
     void ApplyStages(const DeviceState& state, std::uint32_t fvf);
     void BindArrays(const DrawCall& call, const DeviceState& state);
+    // ARGB to four floats 0..1 (r, g, b, a).
+    static void ToFloats(std::uint32_t argb, float out[4]);
 
     SDL_Window* window_;
     std::uint32_t width_ = 0;  // back buffer
