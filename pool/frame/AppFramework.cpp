@@ -51,7 +51,12 @@ void ApplyScreenSettings(std::string_view text, std::uint32_t desktopWidth,
 AppFramework::AppFramework()
 {
     instance_ = this;
-    makeDirect3D = [] { return std::make_unique<GraphicsSystem>(); };
+    makeDirect3D = []() -> std::unique_ptr<Direct3D> {
+        auto system = std::make_unique<GraphicsSystem>();
+        if (!system->Valid())
+            return nullptr;
+        return system;
+    };
     timer = &ProgramTimer();
 }
 
@@ -71,8 +76,6 @@ HResult AppFramework::Create()
 {
     HResult code = FrameworkNoDirect3D;
     direct3D = makeDirect3D ? makeDirect3D() : nullptr;
-    if (auto* system = dynamic_cast<GraphicsSystem*>(direct3D.get()); system && !system->Valid())
-        direct3D.reset();
     if (direct3D != nullptr) {
         code = BuildDeviceList();
         if (!Failed(code) && window == nullptr) {

@@ -144,11 +144,13 @@ public:
     bool singleStep = false;
     int pauseCount = 0;
     platform::PresentParameters presentParameters;
+    // Declared in this order so that the device goes first, then the graphics system with its
+    // context, and the window last.
+    std::unique_ptr<platform::AppWindow> window;
     std::unique_ptr<platform::Direct3D> direct3D;
     std::unique_ptr<platform::Device> device;
     platform::DeviceCaps deviceCaps;
     platform::SurfaceDesc backBufferDesc;
-    std::unique_ptr<platform::AppWindow> window;
     platform::Rect windowRect;
     platform::Rect clientRect;
     std::string windowTitle = "3D Corvanta";
@@ -160,8 +162,8 @@ public:
     bool quitPosted = false;
     int quitCode = 0;
 
-    // Injected: how the graphics system is made (the real one by default), the timer the loop
-    // reads, and the SDL event type of network messages (0 = none).
+    // Injected: how the graphics system is made (the real one by default; null when there is no
+    // display), the timer the loop reads, and the SDL event type of network messages (0 = none).
     std::function<std::unique_ptr<platform::Direct3D>()> makeDirect3D;
     ApplicationTimer* timer = nullptr;
     std::uint32_t netEventType = 0;

@@ -360,3 +360,14 @@ TEST(ErrorMessages, TextsAndTheirKinds)
         EXPECT_EQ(ErrorMessageText(static_cast<HResult>(c.code), c.kind), c.text)
             << std::hex << c.code;
 }
+
+TEST_F(FrameworkOnFakeMachine, WithoutAGraphicsSystemCreateFailsWithItsMessage)
+{
+    app.makeDirect3D = [] { return std::unique_ptr<Direct3D>(); };
+    EXPECT_EQ(app.Create(), FrameworkNoDirect3D);
+    ASSERT_EQ(boxes.size(), 1u);
+    EXPECT_EQ(boxes[0].text.rfind("Could not initialize Direct3D.", 0), 0u);
+    EXPECT_NE(boxes[0].text.find("This sample will now exit."), std::string::npos);
+    EXPECT_EQ(app.window, nullptr);
+    EXPECT_FALSE(app.ready);
+}
