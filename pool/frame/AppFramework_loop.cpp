@@ -185,6 +185,9 @@ int AppFramework::Run()
                 if (SDL_WaitEventTimeout(&event, ms) == 1)
                     DispatchEvent(event);
             }
+        } else if (!gotMessage && active && SDL_WaitEventTimeout(&event, 50) == 1) {
+            // Paused or changing the device: nothing to draw until a message comes.
+            DispatchEvent(event);
         }
     }
     return quitCode;
