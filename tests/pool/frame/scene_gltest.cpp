@@ -2,6 +2,7 @@
 #include "BallMesh.h"
 #include "CD3DFile_Mesh.h"
 #include "SceneObject.h"
+#include "TextureFile.h"
 #include "TextureFont.h"
 
 #include "AppWindow.h"
@@ -339,4 +340,70 @@ TEST(GlFramework, RunDrawsFramesStopsWhileMinimisedAndEndsOnClose)
     EXPECT_FALSE(app.active);
     EXPECT_EQ(app.device, nullptr);
     SDL_QuitSubSystem(SDL_INIT_TIMER);
+}
+
+TEST_F(GlScene, LightMappedRoomTexturedLitBallAndTextInOneFrame)
+{
+    const char* quad = "xof 0302txt 0032\nMesh { 4; -8;-8;2;, -8;8;2;, 8;8;2;, 8;-8;2;;"
+                       " 1; 4;0,1,2,3;; MeshTextureCoords { 4; 0;1;, 0;0;, 1;0;, 1;1;; }"
+                       " MeshMaterialList { 1; 1; 0;; Material { 1;1;1;1;; 0; 0;0;0;; 0;0;0;;"
+                       " TextureFilename { \"%s\"; } } } }\n";
+    char text[512];
+    std::snprintf(text, sizeof text, quad, "texture/wall.bmp");
+    WriteDataFile("3df/room1.3df", text);
+    std::snprintf(text, sizeof text, quad, "3df/room1light.bmp");
+    WriteDataFile("3df/room1light.3df", text);
+    WriteGreyBmp("texture/wall.bmp", 128);
+    WriteGreyBmp("3df/room1light.bmp", 128);
+    WriteGreyBmp("texture/ball.bmp", 200);
+
+    RoomModel room;
+    ASSERT_EQ(room.Create(device.get(), "3df\\room1.3df", "3df\\room1light.3df"), ResultOk);
+    ASSERT_EQ(room.RestoreDeviceObjects(device.get()), ResultOk);
+    BallMesh ball;
+    ASSERT_EQ(ball.Create(device.get(), 0.8f, 18), ResultOk);
+    std::shared_ptr<Texture> ballTexture;
+    ASSERT_EQ(LoadTextureFromFile(device.get(), "texture\\ball.bmp", &ballTexture), ResultOk);
+    GameFont font("Arial", 13, 0);
+    ASSERT_EQ(font.InitDeviceObjects(device.get()), ResultOk);
+    ASSERT_EQ(font.RestoreDeviceObjects(), ResultOk);
+
+    // Room without lighting, then the lit ball, then text: each leaves state the next relies on
+    // the device to have restored.
+    device->SetRenderState(RS_LIGHTING, 0);
+    room.Render(device.get());
+    device->SetRenderState(RS_LIGHTING, 1);
+    Light light;
+    light.Type = LIGHT_DIRECTIONAL;
+    light.Diffuse = {1, 1, 1, 1};
+    light.Direction[2] = 1.0f; // from the camera into the scene
+    device->SetLight(0, light);
+    device->LightEnable(0, true);
+    Material white;
+    white.Diffuse = white.Ambient = {1, 1, 1, 1};
+    device->SetMaterial(white);
+    device->SetTexture(0, ballTexture);
+    device->SetVertexShader(SceneVertexFvf);
+    const Vector3 at{-1.0f, 0.5f, 0.0f};
+    device->SetTransform(TS_WORLD, Translation(at.x, at.y, at.z));
+    ball.Draw(device.get());
+    ASSERT_EQ(font.DrawText(10, 10, 0xFFFFFFFF, "A", 0), ResultOk);
+    Capture();
+
+    // The ball's point facing the camera turns its normal towards the eye, away from the light's
+    // direction by the angle whose cosine is the view direction's z.
+    const std::array<int, 2> centre = ScreenOf(at);
+    const float facing = Normalize(Vector3(0, 0, -5) - at).z;
+    for (const int channel : Pixel(centre[0], centre[1]))
+        EXPECT_NEAR(channel, 200.0f * -facing, 3.0f) << "ball: its texture times the light";
+    for (const int channel : Pixel(300, 200))
+        EXPECT_NEAR(channel, 64, 2) << "room: texture times light map";
+    int extent[2] = {};
+    font.GetTextExtent("A", extent);
+    int lit = 0;
+    for (int y = 10; y < 10 + extent[1]; ++y)
+        for (int x = 10; x < 10 + extent[0]; ++x)
+            lit += Pixel(x, y)[0] > 150 ? 1 : 0;
+    EXPECT_GT(lit, 10) << "text over the room";
+    EXPECT_NEAR(Pixel(10 + extent[0] + 2, 12)[0], 64, 2) << "nothing beside the text";
 }
