@@ -135,7 +135,7 @@ void GlBackend::Draw(const DeviceState& state, const DrawCall& call)
     const bool pretransformed = (state.vertexFormat & FVF_POSITION_MASK) == FVF_XYZRHW;
     ApplyRenderStates(state, pretransformed);
     ApplyTransformsAndLights(state, pretransformed);
-    ApplyStages(state, state.vertexFormat);
+    ApplyStages(state);
     BindArrays(call, state);
     const GLenum mode = GlPrimitive(call.type);
     const GLsizei count =

@@ -37,7 +37,7 @@ private:
     void BindTarget();
     void ApplyRenderStates(const DeviceState& state, bool pretransformed);
     void ApplyTransformsAndLights(const DeviceState& state, bool pretransformed);
-    void ApplyStages(const DeviceState& state, std::uint32_t fvf);
+    void ApplyStages(const DeviceState& state);
     void BindArrays(const DrawCall& call, const DeviceState& state);
     // ARGB to four floats 0..1 (r, g, b, a).
     static void ToFloats(std::uint32_t argb, float out[4]);

@@ -315,7 +315,7 @@ void GlBackend::ApplyTransformsAndLights(const DeviceState& state, bool pretrans
     glLoadMatrixf(Multiply(state.world, state.view).data());
 }
 
-void GlBackend::ApplyStages(const DeviceState& state, std::uint32_t fvf)
+void GlBackend::ApplyStages(const DeviceState& state)
 {
     float factor[4];
     ToFloats(state.renderStates[RS_TEXTUREFACTOR], factor);
@@ -347,9 +347,8 @@ void GlBackend::ApplyStages(const DeviceState& state, std::uint32_t fvf)
         glDisable(GL_TEXTURE_2D);
     }
     enabledUnits_ = units;
-    // A draw with no stage at all still gets the plain colour of the vertices.
+    // Later texture calls (uploads at the next draw) expect unit 0 active.
     glActiveTexture(GL_TEXTURE0);
-    (void)fvf;
 }
 
 void GlBackend::BindArrays(const DrawCall& call, const DeviceState& state)

@@ -52,7 +52,7 @@ std::string FindFontFile(const std::string& pattern)
 
 class TtfGlyphs : public GlyphSource {
 public:
-    TtfGlyphs(TTF_Font* font) : font_(font) {}
+    explicit TtfGlyphs(TTF_Font* font) : font_(font) {}
     ~TtfGlyphs() override
     {
         TTF_CloseFont(font_);
