@@ -304,6 +304,9 @@ void GlBackend::ApplyTransformsAndLights(const DeviceState& state, bool pretrans
             glLightf(id, GL_QUADRATIC_ATTENUATION, light.Attenuation2);
         }
         const Material& m = state.material;
+        // Colour tracking from the previous draw would overwrite the diffuse set here; the
+        // vertex arrays turn it back on when this draw's vertices carry colours.
+        glDisable(GL_COLOR_MATERIAL);
         SetColour(GL_FRONT_AND_BACK, GL_DIFFUSE, m.Diffuse);
         SetColour(GL_FRONT_AND_BACK, GL_AMBIENT, m.Ambient);
         SetColour(GL_FRONT_AND_BACK, GL_EMISSION, m.Emissive);

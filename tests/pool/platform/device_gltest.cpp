@@ -138,3 +138,42 @@ TEST_F(GlDevice, TriangleFacingTheCameraLandsAtTheCentreAndTheOtherWindingIsCull
     ASSERT_EQ(device->DrawPrimitiveUP(PT_TRIANGLELIST, 1, front, sizeof(LitVertex)), DeviceOk);
     EXPECT_EQ(Pixel(160, 120), (Rgb{255, 255, 255})) << "the far red triangle stays hidden";
 }
+
+TEST_F(GlDevice, VertexColoursLightOnlyTheirOwnDraw)
+{
+    device->SetTransform(TS_VIEW, LookAtLH({0, 0, -10}, {0, 0, 0}, {0, 1, 0}));
+    device->SetTransform(TS_PROJECTION, PerspectiveFovLH(0.785f, 320.0f / 240.0f, 1.0f, 100.0f));
+    Light light;
+    light.Type = LIGHT_DIRECTIONAL;
+    light.Diffuse = {1, 1, 1, 1};
+    light.Direction[2] = 1.0f;
+    device->SetLight(0, light);
+    device->LightEnable(0, true);
+    // A green material: vertex colours replace it in their own draw only.
+    Material green;
+    green.Diffuse = {0, 1, 0, 1};
+    device->SetMaterial(green);
+    struct Coloured {
+        float x, y, z, nx, ny, nz;
+        std::uint32_t colour;
+    };
+    const Coloured red[3] = {{-1, -1, 0, 0, 0, -1, 0xFFFF0000},
+                             {0, 1, 0, 0, 0, -1, 0xFFFF0000},
+                             {1, -1, 0, 0, 0, -1, 0xFFFF0000}};
+    const LitVertex plain[3] = {
+        {-1, -1, 0, 0, 0, -1, 0, 0}, {0, 1, 0, 0, 0, -1, 0, 0}, {1, -1, 0, 0, 0, -1, 0, 0}};
+    struct Case {
+        std::uint32_t fvf;
+        const void* vertices;
+        std::uint32_t stride;
+        Rgb centre;
+    };
+    for (const Case& c :
+         {Case{FVF_XYZ | FVF_NORMAL | FVF_DIFFUSE, red, sizeof(Coloured), {255, 0, 0}},
+          Case{FVF_XYZ | FVF_NORMAL | 0x100, plain, sizeof(LitVertex), {0, 255, 0}}}) {
+        device->Clear(0, nullptr, CLEAR_TARGET | CLEAR_ZBUFFER, 0xFF000000, 1.0f, 0);
+        device->SetVertexShader(c.fvf);
+        ASSERT_EQ(device->DrawPrimitiveUP(PT_TRIANGLELIST, 1, c.vertices, c.stride), DeviceOk);
+        EXPECT_EQ(Pixel(160, 120), c.centre) << std::hex << c.fvf;
+    }
+}
