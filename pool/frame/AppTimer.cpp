@@ -49,8 +49,13 @@ double ApplicationTimer::Command(int command)
     }
 }
 
-float AppTimer(int command)
+ApplicationTimer& ProgramTimer()
 {
     static ApplicationTimer timer([] { return platform::Seconds(); });
-    return static_cast<float>(timer.Command(command));
+    return timer;
+}
+
+float AppTimer(int command)
+{
+    return static_cast<float>(ProgramTimer().Command(command));
 }

@@ -36,3 +36,5 @@ private:
 
 // The program's timer over the platform's high-resolution clock. Main thread only.
 float AppTimer(int command);
+// The same timer, for callers that keep double precision (the frame loop).
+ApplicationTimer& ProgramTimer();

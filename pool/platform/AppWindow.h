@@ -1,0 +1,45 @@
+// The main window of the pool game: an SDL window with an OpenGL surface, placed by its client
+// size (a stored window size is taken as the client size), never smaller than 640 x 480.
+#pragma once
+
+#include "D3DTypes.h"
+
+#include <string>
+
+struct SDL_Window;
+
+namespace platform {
+
+class AppWindow {
+public:
+    static constexpr int MinimumWidth = 640;
+    static constexpr int MinimumHeight = 480;
+
+    AppWindow() = default;
+    ~AppWindow();
+    AppWindow(const AppWindow&) = delete;
+    AppWindow& operator=(const AppWindow&) = delete;
+
+    // Opens the window with its client area at (x, y) and of width x height; false (with the SDL
+    // error in errorText) when it cannot be made.
+    bool Create(const std::string& title, int x, int y, int width, int height,
+                std::string* errorText = nullptr);
+    void Destroy();
+    bool Exists() const { return window_ != nullptr; }
+
+    // Screen rectangle of the client area (no frame is counted).
+    Rect GetWindowRect() const;
+    // (0, 0, width, height) of the client area.
+    Rect GetClientRect() const;
+    void SetWindowRect(const Rect& rect);
+    void Show();
+    bool IsMinimized() const;
+    void SetTitle(const std::string& title);
+
+    SDL_Window* Sdl() const { return window_; }
+
+private:
+    SDL_Window* window_ = nullptr;
+};
+
+} // namespace platform

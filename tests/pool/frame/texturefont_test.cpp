@@ -1,0 +1,230 @@
+#include "TextureFont.h"
+
+#include <gtest/gtest.h>
+
+#include <cstring>
+#include <memory>
+#include <string>
+
+using namespace platform;
+
+namespace {
+
+// Glyphs of fixed size; 'W' is twice as wide. Drawing fills the cell with one grey value.
+class FakeGlyphs : public GlyphSource {
+public:
+    FakeGlyphs(int width, int height, std::uint32_t grey) : w_(width), h_(height), grey_(grey) {}
+    void Measure(std::uint8_t c, int* width, int* height) override
+    {
+        *width = c == 'W' ? 2 * w_ : w_;
+        *height = h_;
+    }
+    void Draw(std::uint8_t c, int x, int y, std::uint32_t* pixels, int width, int height,
+              int pitch) override
+    {
+        if (c != 'A')
+            return;
+        for (int j = y; j < y + h_ && j < height; ++j)
+            for (int i = x; i < x + w_ && i < width; ++i)
+                pixels[j * pitch + i] = grey_;
+    }
+
+private:
+    int w_;
+    int h_;
+    std::uint32_t grey_;
+};
+
+struct FontFixture : public testing::Test {
+    FontFixture()
+    {
+        auto backend = std::make_unique<RecordingBackend>();
+        recorder = backend.get();
+        DeviceCaps caps;
+        caps.MaxTextureWidth = caps.MaxTextureHeight = maxTexture;
+        device = std::make_unique<Device>(std::move(backend), PresentParameters{}, caps);
+    }
+
+    GlyphFactory Factory(int width, int height, std::uint32_t grey = 0x888888)
+    {
+        return [this, width, height, grey](const std::string&, int pixels, bool, bool) {
+            requestedPixels = pixels;
+            return std::make_unique<FakeGlyphs>(width, height, grey);
+        };
+    }
+
+    std::uint32_t maxTexture = 2048;
+    RecordingBackend* recorder = nullptr;
+    std::unique_ptr<Device> device;
+    int requestedPixels = 0;
+};
+
+} // namespace
+
+TEST(FontAtlas, RowsFillLeftToRightAndTheAtlasGrowsUntilTheLastRowFits)
+{
+    struct Case {
+        int glyphW, glyphH;
+        std::uint32_t size;
+        int index;                 // character - 32
+        std::uint32_t atlas;       // final size
+        std::array<int, 2> origin; // of the glyph at index
+    };
+    const Case cases[] = {
+        {20, 10, 256, 0, 256, {0, 0}},
+        {20, 10, 256, 11, 256, {231, 0}}, // 12 glyphs of 21 pixels per row
+        {20, 10, 256, 12, 256, {0, 11}},  // the 13th starts the second row
+        // 'W' (index 55) is 41 wide and pushes the last glyph of its row to the next one.
+        {20, 10, 256, 223, 256, {168, 198}},
+        {20, 30, 256, 223, 512, {168, 279}}, // 19 rows of 31 do not fit in 256: 512, 24 a row
+        {20, 30, 256, 24, 512, {0, 31}},
+    };
+    for (const Case& c : cases) {
+        FakeGlyphs glyphs(c.glyphW, c.glyphH, 0);
+        const FontAtlasLayout layout = LayoutFontAtlas(glyphs, c.size, 2048);
+        EXPECT_EQ(layout.size, c.atlas) << c.glyphH << "/" << c.index;
+        EXPECT_EQ(layout.origins[c.index], c.origin) << c.glyphH << "/" << c.index;
+        const float s = static_cast<float>(layout.size);
+        EXPECT_FLOAT_EQ(layout.cells[c.index].left, c.origin[0] / s);
+        EXPECT_FLOAT_EQ(layout.cells[c.index].bottom, (c.origin[1] + c.glyphH) / s);
+    }
+}
+
+TEST_F(FontFixture, AtlasSizeTextScaleAndPixelHeightFollowThePointSize)
+{
+    struct Case {
+        std::uint32_t points;
+        std::uint32_t maxTexture;
+        std::uint32_t atlas;
+        float scale;
+        int pixels;
+    };
+    for (const Case c : {Case{10, 2048, 256, 1.0f, 13}, Case{13, 2048, 256, 1.0f, 17},
+                         Case{18, 2048, 256, 1.0f, 24}, Case{25, 2048, 512, 1.0f, 33},
+                         Case{41, 2048, 1024, 1.0f, 55}, Case{41, 512, 512, 0.5f, 27}}) {
+        DeviceCaps caps;
+        caps.MaxTextureWidth = caps.MaxTextureHeight = c.maxTexture;
+        device = std::make_unique<Device>(std::make_unique<RecordingBackend>(), PresentParameters{},
+                                          caps);
+        TextureFont font("Arial", c.points, 0, Factory(4, 4));
+        ASSERT_EQ(font.InitDeviceObjects(device.get()), ResultOk);
+        EXPECT_EQ(font.textureWidth, c.atlas) << c.points;
+        EXPECT_FLOAT_EQ(font.textScale, c.scale) << c.points;
+        EXPECT_EQ(requestedPixels, c.pixels) << c.points;
+    }
+}
+
+TEST_F(FontFixture, CoverageBecomesWhiteTexelsWithFourBitAlpha)
+{
+    for (const auto& [grey, texel] : {std::pair<std::uint32_t, std::uint16_t>{0x888888, 0x8FFF},
+                                      {0xFFFFFF, 0xFFFF},
+                                      {0x0F0F0F, 0x0000}}) {
+        TextureFont font("Arial", 10, 0, Factory(8, 12, grey));
+        ASSERT_EQ(font.InitDeviceObjects(device.get()), ResultOk);
+        LockedRect locked;
+        ASSERT_EQ(font.texture->LockRect(0, locked), DeviceOk);
+        const auto* texels = static_cast<const std::uint16_t*>(locked.Bits);
+        // 'A' is the 34th glyph: 28 cells of 9 pixels fill a row, so it sits at (45, 13).
+        const GlyphCell& cell = font.glyphs['A' - 32];
+        EXPECT_FLOAT_EQ(cell.left * 256, 45.0f);
+        EXPECT_FLOAT_EQ(cell.top * 256, 13.0f);
+        EXPECT_EQ(texels[13 * 256 + 45 + 3], texel) << std::hex << grey;
+        EXPECT_EQ(texels[0], 0u) << "space stays transparent";
+        font.texture->UnlockRect(0);
+    }
+}
+
+TEST_F(FontFixture, ExtentsSumCellsPerLineAndCountRows)
+{
+    TextureFont font("Arial", 10, 0, Factory(8, 12));
+    ASSERT_EQ(font.InitDeviceObjects(device.get()), ResultOk);
+    struct Case {
+        const char* text;
+        int width;
+        int height;
+    };
+    for (const Case c : {Case{"AB", 16, 12}, Case{"A\nBC", 16, 24}, Case{"W", 16, 12},
+                         Case{"A\tB", 16, 12}, Case{"\xE9\xE9\xE9", 24, 12}, Case{"", 0, 12}}) {
+        int size[2] = {-1, -1};
+        ASSERT_EQ(font.GetTextExtent(c.text, size), ResultOk);
+        EXPECT_EQ(size[0], c.width) << c.text;
+        EXPECT_EQ(size[1], c.height) << c.text;
+    }
+    int size[2];
+    EXPECT_EQ(font.GetTextExtent(nullptr, size), ResultFail);
+}
+
+TEST_F(FontFixture, SixtyCharactersDrawInBatchesOfFifty)
+{
+    TextureFont font("Arial", 10, 0, Factory(8, 12));
+    EXPECT_EQ(font.DrawText(0, 0, 0xFFFFFFFF, "A", 0), ResultFail) << "no device yet";
+    ASSERT_EQ(font.InitDeviceObjects(device.get()), ResultOk);
+    ASSERT_EQ(font.RestoreDeviceObjects(), ResultOk);
+    ASSERT_EQ(font.DrawText(5, 7, 0xFFFFFFFF, std::string(60, 'A').c_str(), 0), ResultOk);
+    ASSERT_EQ(recorder->draws.size(), 2u);
+    EXPECT_EQ(recorder->draws[0].call.primitiveCount, 100u);
+    EXPECT_EQ(recorder->draws[1].call.primitiveCount, 20u);
+    // The first quad's top-left corner sits half a pixel before the pen.
+    float corner[2];
+    std::memcpy(corner, recorder->draws[1].call.vertices + 28, 8);
+    EXPECT_FLOAT_EQ(corner[0], 5.0f + 50 * 8 - 0.5f) << "the second batch goes on from the pen";
+    EXPECT_FLOAT_EQ(corner[1], 7.0f - 0.5f);
+}
+
+TEST_F(FontFixture, DrawingAppliesItsStateAndPutsTheCallersBack)
+{
+    TextureFont font("Arial", 10, 0, Factory(8, 12));
+    ASSERT_EQ(font.InitDeviceObjects(device.get()), ResultOk);
+    ASSERT_EQ(font.RestoreDeviceObjects(), ResultOk);
+    std::shared_ptr<Texture> callers;
+    device->CreateTexture(2, 2, 1, FMT_A8R8G8B8, &callers);
+    device->SetTexture(0, callers);
+    device->SetRenderState(RS_ZENABLE, 1);
+    device->SetRenderState(RS_ALPHAREF, 100);
+    device->SetRenderState(RS_ALPHATESTENABLE, 0);
+    ASSERT_EQ(font.DrawText(0, 0, 0xFFFFFFFF, "A", FontFiltered), ResultOk);
+    ASSERT_EQ(recorder->draws.size(), 1u);
+    const DeviceState& during = recorder->draws[0].state;
+    EXPECT_EQ(during.renderStates[RS_ALPHATESTENABLE], 1u);
+    EXPECT_EQ(during.renderStates[RS_ALPHAREF], 8u);
+    EXPECT_EQ(during.renderStates[RS_ALPHAFUNC], static_cast<std::uint32_t>(CMP_GREATEREQUAL));
+    EXPECT_EQ(during.renderStates[RS_ZENABLE], 0u);
+    EXPECT_EQ(during.renderStates[RS_ALPHABLENDENABLE], 1u);
+    EXPECT_EQ(during.stageStates[0][TSS_COLORARG2], static_cast<std::uint32_t>(TA_DIFFUSE));
+    EXPECT_EQ(during.stageStates[0][TSS_MINFILTER], static_cast<std::uint32_t>(TEXF_LINEAR));
+    EXPECT_EQ(during.textures[0], font.texture);
+    EXPECT_EQ(during.vertexFormat, 0x144u);
+
+    std::uint32_t value = 0;
+    device->GetRenderState(RS_ZENABLE, &value);
+    EXPECT_EQ(value, 1u);
+    device->GetRenderState(RS_ALPHAREF, &value);
+    EXPECT_EQ(value, 100u);
+    device->GetRenderState(RS_ALPHATESTENABLE, &value);
+    EXPECT_EQ(value, 0u);
+    device->GetTextureStageState(0, TSS_MINFILTER, &value);
+    EXPECT_EQ(value, static_cast<std::uint32_t>(TEXF_POINT));
+    EXPECT_EQ(device->GetTexture(0), callers);
+
+    font.InvalidateDeviceObjects();
+    EXPECT_EQ(font.DrawText(0, 0, 0xFFFFFFFF, "A", 0), ResultFail);
+}
+
+TEST_F(FontFixture, GameFontDrawsTheTranslation)
+{
+    class Upper : public TextTranslator {
+    public:
+        void Translate(const char*, char* out, std::size_t size) const override
+        {
+            std::strncpy(out, "AAA", size);
+        }
+    };
+    const Upper upper;
+    GameFont font("Arial", 10, 0, Factory(8, 12));
+    ASSERT_EQ(font.InitDeviceObjects(device.get()), ResultOk);
+    ASSERT_EQ(font.RestoreDeviceObjects(), ResultOk);
+    font.translator = &upper;
+    ASSERT_EQ(font.DrawText(0, 0, 0xFFFFFFFF, "x", 0), ResultOk);
+    ASSERT_EQ(recorder->draws.size(), 1u);
+    EXPECT_EQ(recorder->draws[0].call.primitiveCount, 6u);
+}
