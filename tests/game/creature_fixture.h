@@ -5,8 +5,11 @@
 
 #include "Bullet.h"
 #include "Creature.h"
+#include "Player.h"
 #include "level_fixture.h"
 
+#include <array>
+#include <memory>
 #include <string>
 
 namespace objtest {
@@ -69,6 +72,14 @@ protected:
     // Advances the game clock by ms and steps every animation once.
     void Step(std::uint32_t ms = 0);
     static void SetTime(std::uint32_t ms);
+    // A player in slot with a character from spec (kind player) placed at point; the fixture
+    // owns it and takes it out of the level before the level goes.
+    Player* AddPlayer(int slot, const CreatureSpec& spec, const XPoint& point,
+                      XInputMgr* input = nullptr);
+    // A character spec with every weapon a player can use (melee, ranged "shot.xml").
+    CreatureSpec HeroSpec();
+
+    std::array<std::unique_ptr<Player>, 2> players_;
 };
 
 } // namespace objtest
