@@ -112,6 +112,12 @@ int AnimationIndexOfKey(int key)
     return found == map.end() ? 0 : found->second;
 }
 
+bool LogWants(int level)
+{
+    return static_cast<unsigned>(level) <=
+           static_cast<unsigned>(XLogManager::Instance()->GetLevel());
+}
+
 const int SlideDirectionTable[9][3] = {{0, 1, 7}, {1, 2, 0}, {2, 3, 1}, {3, 4, 2}, {4, 5, 3},
                                        {5, 4, 6}, {6, 7, 5}, {7, 0, 6}, {8, 8, 8}};
 

@@ -139,7 +139,7 @@ TEST_F(CreatureLoad, CopiesRebuildPoolsAndTakeTheHardestTimers)
 {
     game_->SetDifficulty(6);
     BulletSpec shot;
-    NewBullet(shot);
+    Write(shot.name, BulletXml(shot));
     CreatureSpec spec;
     spec.ranged = RangedXml("shot.xml", 3, 1000);
     spec.extra = "<specialability type=\"inviso\"><timer1>3000</timer1><timer2>500</timer2>"
@@ -335,7 +335,7 @@ TEST_F(CreatureStats, PoolStrengthFollowsAndZeroDivisorKeepsIt)
 {
     BulletSpec shot;
     shot.strength = 12;
-    NewBullet(shot);
+    Write(shot.name, BulletXml(shot));
     CreatureSpec spec;
     spec.ranged = RangedXml("shot.xml", 2);
     std::unique_ptr<Creature> creature(NewCreature(spec));
