@@ -158,14 +158,22 @@ Creature::~Creature()
 void Creature::ReleasePool(std::vector<Bullet*>& pool)
 {
     for (Bullet* bullet : pool) {
+        bullet->AssignFirer(nullptr); // it no longer reports back to this pool
         if (bullet->IsIdle()) {
             delete bullet;
         } else {
             bullet->SetDeleteWhenDone(); // the level deletes it when it ends
-            bullet->AssignFirer(nullptr);
         }
     }
     pool.clear();
+}
+
+void Creature::ForgetBullet(const Bullet* bullet)
+{
+    // A level that goes while the bullet flies deletes it with its other objects.
+    for (auto* pool : {&rangedPool_, &specialPool_, &deathPool_}) {
+        std::erase(*pool, bullet);
+    }
 }
 
 bool Creature::CopyFrom(const Creature& p)

@@ -200,6 +200,8 @@ public:
     void AddMeleeTarget(GameObject* target) { meleeTargets_.push_back(target); }
     const std::vector<GameObject*>& GetMeleeTargets() const { return meleeTargets_; }
     void ClearMeleeTargets() { meleeTargets_.clear(); }
+    // Drops a bullet that is being deleted from the pools.
+    void ForgetBullet(const Bullet* bullet);
     // Drops object from the melee targets (it is about to be deleted).
     void ForgetTarget(const GameObject* object) { std::erase(meleeTargets_, object); }
 

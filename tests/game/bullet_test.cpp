@@ -4,7 +4,9 @@
 #include "Game.h"
 #include "GameClock.h"
 #include "Player.h"
+#include "XXMLNode.h"
 #include "creature_fixture.h"
+#include "game_files_support.h"
 
 #include <gtest/gtest.h>
 
@@ -400,6 +402,81 @@ TEST_F(Weapons, SpinKickTurnsClockwiseFrameByFrame)
     EXPECT_EQ(spins, (std::vector<int>{8, 4, 3}));
     EXPECT_EQ(south->GetHealth(), 90);
     EXPECT_EQ(southWest->GetHealth(), 90);
+}
+
+TEST_F(Weapons, BuzzsawCutsEveryUpdateInsideItsWindow)
+{
+    // Frames 0..9, action frame 3: a cut at frame 3, then on every update at frames 4 and 5.
+    CreatureSpec saw;
+    saw.name = "saw.xml";
+    saw.friends = "<object>wall</object>";
+    saw.oneTimeEnd = 9;
+    saw.actionFrame = 3;
+    saw.melee = "<melee><meleestrength>1</meleestrength><meleereloadspeed>0"
+                "</meleereloadspeed><meleetype>buzzsaw</meleetype></melee>";
+    Creature* s = PlaceCreature(saw, {200, 200});
+    CreatureSpec victim;
+    victim.name = "log.xml";
+    Creature* v = PlaceCreature(victim, {216, 200});
+    ASSERT_NE(s, nullptr);
+    ASSERT_NE(v, nullptr);
+    s->SetAnimationByKind(ActionKind::kMelee, Direction::kEast, true);
+    std::vector<int> lost;
+    for (int frame = 1; frame <= 7; ++frame) {
+        Step();
+        const int before = v->GetHealth();
+        s->Update();
+        s->Update(); // two updates on the same frame
+        lost.push_back(before - v->GetHealth());
+    }
+    EXPECT_EQ(lost, (std::vector<int>{0, 0, 1, 2, 2, 0, 0}));
+}
+
+TEST_F(Weapons, LevelGoingFirstDeletesAFlyingBulletOnce)
+{
+    // The level deletes every listed object; a pooled bullet leaves its pool as it goes, so the
+    // creature that outlives the level does not free it again.
+    BulletSpec spec;
+    NewBulletFile(spec);
+    CreatureSpec shooter;
+    shooter.ranged = RangedXml(spec.name, 2);
+    std::unique_ptr<Creature> c(NewCreature(shooter));
+    ASSERT_NE(c, nullptr);
+    c->SetPosition({200, 200});
+    SetTime(GameClock::GameTime() + 1);
+    c->FireRanged(Direction::kEast);
+    ASSERT_EQ(Flying(c->GetRangedPool()).size(), 1u);
+    MakeLevel(18, 14); // the old level goes with the bullet in it
+    EXPECT_EQ(c->GetRangedPool().size(), 1u);
+    EXPECT_TRUE(c->GetRangedPool()[0]->IsIdle());
+}
+
+TEST_F(Weapons, RefusedDropIsDeleted)
+{
+    // The bullet flies over walls and ends on a wall cell, where a wall drop cannot go; under
+    // the sanitizers the refused copy would show as a leak.
+    Write("brick.xml", WallXml());
+    BulletSpec spec;
+    spec.name = "dropper.xml";
+    spec.range = 20;
+    spec.collides = "<object>enemy</object>";
+    spec.extra = "<drops>brick.xml</drops>";
+    Bullet* bullet = NewBullet(spec);
+    ASSERT_NE(bullet, nullptr);
+    ASSERT_NE(bullet->GetDrop(), nullptr);
+    bullet->SetDeleteWhenDone();
+    Wall* wall = new Wall();
+    ASSERT_TRUE(wall->LoadFromNode(XXMLNode(WallXml())));
+    ASSERT_TRUE(L().PlaceInGrid({192, 192}, wall));
+    const gamefiles::LogCapture log;
+    bullet->SetPosition({200, 200});
+    bullet->Fire(Direction::kEast, 0.0f);
+    for (int i = 0; i < 4 && bullet->GetCurrentAnimationIndex() != Bullet::kExploding; ++i) {
+        bullet->Update();
+    }
+    EXPECT_EQ(bullet->GetCurrentAnimationIndex(), Bullet::kExploding);
+    EXPECT_TRUE(log.Has("Failed to drop object"));
+    EXPECT_EQ(L().GridObjectAt({6, 6}), wall);
 }
 
 } // namespace

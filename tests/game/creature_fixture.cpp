@@ -65,7 +65,8 @@ std::string CreatureXml(const CreatureSpec& spec)
         const bool oneTime = kind == ActionKind::kMelee || kind == ActionKind::kRangedStanding ||
                              kind == ActionKind::kSpecialWeapon ||
                              kind == ActionKind::kSpecialAbility || kind == ActionKind::kDeath;
-        xml += AnimationXml(name, 3, oneTime ? spec.actionFrame : -1, oneTime, spec.w, spec.h);
+        xml += AnimationXml(name, oneTime ? spec.oneTimeEnd : 3, oneTime ? spec.actionFrame : -1,
+                            oneTime, spec.w, spec.h);
     }
     return xml + "</creature>";
 }

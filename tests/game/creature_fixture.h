@@ -32,8 +32,9 @@ struct CreatureSpec {
     std::string extra;   // more elements (activationrange, specialability, deathweapon, ...)
     int meleeArmour = 0;
     int rangedArmour = 0;
-    int actionFrame = 2; // of the one-time animations (frames 0..3)
-    std::string omit;    // prefix of animation names left out
+    int actionFrame = 2; // of the one-time animations (frames 0..oneTimeEnd)
+    int oneTimeEnd = 3;
+    std::string omit; // prefix of animation names left out
 };
 
 struct BulletSpec {

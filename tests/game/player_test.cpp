@@ -295,4 +295,23 @@ TEST_F(PlayerTest, EnteringLevelsGrantsChargesAndResetsTheMultiplier)
     EXPECT_EQ(hero->GetSpecialCharges(), 5) << "no charge in the hub";
 }
 
+TEST_F(PlayerTest, WithoutMeleeTheCharacterWalksIntoEnemies)
+{
+    using namespace PlayerAction;
+    CreatureSpec hero = HeroSpec();
+    hero.melee.clear();
+    hero.name = "unarmed.xml";
+    Player* player = AddPlayer(0, hero, {200, 200}, input_.get());
+    player->SetInputDevice(input_->GetDevice(kInputTypeKeyboard, 0));
+    CreatureSpec enemy;
+    enemy.name = "enemy.xml";
+    Creature* foe = PlaceCreature(enemy, {218, 200});
+    ASSERT_NE(foe, nullptr);
+    Press({kRight});
+    player->Control();
+    EXPECT_EQ(player->GetCharacter()->GetPosition().x, 200 + hero.moveSpeed);
+    EXPECT_EQ(player->GetCharacter()->CurrentActionKind(), ActionKind::kMove);
+    EXPECT_EQ(foe->GetHealth(), 100);
+}
+
 } // namespace
