@@ -10,6 +10,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <memory>
 #include <string>
 #include <vector>
@@ -477,6 +478,35 @@ TEST_F(Weapons, RefusedDropIsDeleted)
     EXPECT_EQ(bullet->GetCurrentAnimationIndex(), Bullet::kExploding);
     EXPECT_TRUE(log.Has("Failed to drop object"));
     EXPECT_EQ(L().GridObjectAt({6, 6}), wall);
+}
+
+TEST_F(Weapons, LobWithoutLandingOffsetRisesAndFallsInPlace)
+{
+    BulletSpec spec;
+    spec.name = "lob.xml";
+    spec.type = 2;
+    spec.moveSpeed = 0;
+    spec.extra = "<movefunc name=\"jd_specialweapon\"><zspeed>6</zspeed><maxz>20</maxz>"
+                 "<minz>0</minz></movefunc>";
+    Bullet* lob = NewBullet(spec);
+    ASSERT_NE(lob, nullptr);
+    lob->SetDeleteWhenDone();
+    lob->SetPosition({200, 200});
+    lob->Fire(Direction::kNorth, 0.0f);
+    ASSERT_EQ(lob->GetCurrentAnimationIndex(), 0) << "rising";
+    int top = 0;
+    bool fell = false;
+    for (int i = 0; i < 40 && lob->GetCurrentAnimationIndex() != Bullet::kExploding; ++i) {
+        lob->Update();
+        top = std::max(top, lob->GetElevation());
+        fell = fell || lob->GetCurrentAnimationIndex() == Direction::kSouth;
+        EXPECT_EQ(lob->GetPosition().x, 200);
+        EXPECT_EQ(lob->GetPosition().y, 200);
+    }
+    EXPECT_GT(top, 20);
+    EXPECT_TRUE(fell);
+    EXPECT_EQ(lob->GetCurrentAnimationIndex(), Bullet::kExploding);
+    EXPECT_LE(lob->GetElevation(), 0);
 }
 
 } // namespace

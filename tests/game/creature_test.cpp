@@ -356,6 +356,25 @@ class CreatureAnimation : public CreatureTest {};
 
 TEST_F(CreatureAnimation, KeysSelectSlotsAndKeepOrRestartFrames)
 {
+    for (int d = 0; d < 8; ++d) {
+        const int b = 1 << d;
+        const int keys[10][2] = {{b, d},
+                                 {AnimationKey::kMoving | b, 8 + d},
+                                 {AnimationKey::kMelee | b, 16 + d},
+                                 {AnimationKey::kMoving | AnimationKey::kRanged | b, 24 + d},
+                                 {AnimationKey::kRanged | b, 32 + d},
+                                 {AnimationKey::kSpecial | b, 40 + d},
+                                 {AnimationKey::kMoving | AnimationKey::kSpecial | b, 40 + d},
+                                 {AnimationKey::kAbility | b, 48 + d},
+                                 {AnimationKey::kMoving | AnimationKey::kAbility | b, 48 + d},
+                                 {AnimationKey::kDeath | b, 56 + d}};
+        for (const auto& [key, index] : keys) {
+            EXPECT_EQ(AnimationIndexOfKey(key), index) << std::hex << key;
+        }
+    }
+    EXPECT_EQ(AnimationIndexOfKey(0), 0);
+    EXPECT_EQ(AnimationIndexOfKey(3), 0) << "two direction bits";
+    EXPECT_EQ(AnimationIndexOfKey(AnimationKey::kDeath | AnimationKey::kMoving | 1), 0);
     EXPECT_EQ(AnimationIndexOfKey(1 << 8), 0);
     EXPECT_EQ(AnimationIndexOfKey(AnimationKey::kMelee | AnimationKey::kMoving | 1), 0);
     EXPECT_EQ(AnimationIndexOfKey(AnimationKey::kRanged | AnimationKey::kMoving | (1 << 6)), 30);
