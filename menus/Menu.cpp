@@ -4,6 +4,7 @@
 #include "MenuButton.h"
 #include "MenuHandler.h"
 #include "MenuImageBox.h"
+#include "MenuListBox.h"
 #include "MenuManager.h"
 #include "MenuServices.h"
 #include "MenuTextBox.h"
@@ -34,6 +35,9 @@ std::unique_ptr<MenuObject> MakeControl(const std::string& kind)
     }
     if (kind == "imagebox") {
         return std::make_unique<MenuImageBox>();
+    }
+    if (kind == "listbox") {
+        return std::make_unique<MenuListBox>();
     }
     return nullptr;
 }
