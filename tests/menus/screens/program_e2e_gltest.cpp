@@ -280,9 +280,19 @@ TEST_F(EndToEnd, SplashMainMenuScreenshotAndExit)
     EXPECT_FALSE(Near(PixelOf(screen, 240, 278), PixelOf(*back, 240, 278)));
     SDL_FreeSurface(screen);
 
-    // "New Game" leads to a screen that does not exist yet: the main menu stays.
+    // "New Game" opens its screen (focus on player 1's name); up twice wraps over the web-site
+    // button to "Back", which returns to the main menu with the focus on "New Game".
     Keys("Return");
-    ASSERT_TRUE(LogHas("Failed to initialize the menu newgame.mnu"));
+    ASSERT_TRUE(LogHas("Initializing menu: New Game"));
+    Keys("Up Up Return");
+    ASSERT_TRUE(WaitUntil(
+        [&] {
+            const std::string log = Log();
+            return log.find("Initializing menu: Main Menu",
+                            log.find("Initializing menu: New Game")) != std::string::npos;
+        },
+        std::chrono::seconds(30)));
+    std::this_thread::sleep_for(std::chrono::milliseconds(800));
     // Down to "Exit" (the disabled "Load Game" still takes the focus on the way) and press it.
     Keys("Down Down Down Down Down Down Return");
     ASSERT_TRUE(program.Exited(std::chrono::seconds(30)));
@@ -312,6 +322,73 @@ TEST_F(EndToEnd, EscapeLeavesFromTheMainMenu)
     Keys("Escape");
     ASSERT_TRUE(program.Exited(std::chrono::seconds(30)));
     EXPECT_EQ(program.Status(), 0);
+}
+
+TEST_F(EndToEnd, OptionsRebindAKeyAndBackWritesTheControlsFile)
+{
+    Program program(stderr_);
+    StartAtMainMenu(program);
+    Keys("Down Down Down Return");
+    ASSERT_TRUE(LogHas("Initializing menu: Options"));
+    std::this_thread::sleep_for(std::chrono::milliseconds(800));
+    // From "Sound effects" to the key list: the other three boxes, the two volume rows.
+    Keys("Down Down Down Down Down Down Down Down Down Down");
+    // Enter on its first row ("Move up") waits for a key; "a" becomes the key.
+    Keys("Return");
+    std::this_thread::sleep_for(std::chrono::milliseconds(500));
+    Keys("a");
+    std::this_thread::sleep_for(std::chrono::milliseconds(300));
+    // Down the six other rows, once more to "Back", and press it.
+    Keys("Down Down Down Down Down Down Down Return");
+    const fs::path controls = UserFolder() / "controls.xml";
+    ASSERT_TRUE(WaitUntil([&] { return fs::exists(controls); }, std::chrono::seconds(30))) << Log();
+    ASSERT_TRUE(LogHas("Initializing menu: Main Menu"));
+    const std::string text = testfiles::Read(controls);
+    const std::string up = "<control action=\"up\" trigger=\"1E\" text=\"Move up\"";
+    EXPECT_NE(text.find(up), std::string::npos) << text;
+    // The second keyboard's "up" stays as shipped.
+    EXPECT_NE(text.find("<control action=\"up\" trigger=\"17\""), std::string::npos) << text;
+    const std::string settings = testfiles::Read(UserFolder() / "quellbay.cfg");
+    EXPECT_NE(settings.find("musicvolume="), std::string::npos) << settings;
+    program.Signal(SIGTERM);
+    ASSERT_TRUE(program.Exited(std::chrono::seconds(30)));
+    EXPECT_EQ(program.Status(), 0);
+}
+
+// These two need the game session, which the screens call but which is not there yet: they
+// run once the session can start and load games.
+TEST_F(EndToEnd, DISABLED_NewGameStartEntersTheHub)
+{
+    Program program(stderr_);
+    StartAtMainMenu(program);
+    Keys("Return");
+    ASSERT_TRUE(LogHas("Initializing menu: New Game"));
+    std::this_thread::sleep_for(std::chrono::milliseconds(800));
+    // Up over the web-site button and "Back" to "Start Game".
+    Keys("Up Up Up Return");
+    ASSERT_TRUE(LogHas("thehub.lvl"));
+    program.Signal(SIGTERM);
+    ASSERT_TRUE(program.Exited(std::chrono::seconds(30)));
+}
+
+TEST_F(EndToEnd, DISABLED_LoadGameContinuesTheSave)
+{
+    fs::create_directories(UserFolder());
+    ASSERT_TRUE(testfiles::Write(
+        UserFolder() / "Player 1.sav",
+        "<savegame><difficulty>2</difficulty><mode>0</mode><campaign>campaign.xml</campaign>"
+        "<players><player slot=\"0\"><name>Player 1</name><playerobject><name>tessaclamp.xml"
+        "</name></playerobject></player></players></savegame>"));
+    Program program(stderr_);
+    StartAtMainMenu(program);
+    Keys("Down Return");
+    ASSERT_TRUE(LogHas("Initializing menu: Load Game"));
+    std::this_thread::sleep_for(std::chrono::milliseconds(800));
+    // Enter on the list moves to "Continue"; Enter again continues.
+    Keys("Return Return");
+    ASSERT_TRUE(LogHas("thehub.lvl"));
+    program.Signal(SIGTERM);
+    ASSERT_TRUE(program.Exited(std::chrono::seconds(30)));
 }
 
 } // namespace
