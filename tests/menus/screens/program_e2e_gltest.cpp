@@ -284,6 +284,8 @@ TEST_F(EndToEnd, SplashMainMenuScreenshotAndExit)
     // button to "Back", which returns to the main menu with the focus on "New Game".
     Keys("Return");
     ASSERT_TRUE(LogHas("Initializing menu: New Game"));
+    // Keys pressed during the cross-fade are not seen.
+    std::this_thread::sleep_for(std::chrono::milliseconds(1500));
     Keys("Up Up Return");
     ASSERT_TRUE(WaitUntil(
         [&] {
@@ -292,7 +294,7 @@ TEST_F(EndToEnd, SplashMainMenuScreenshotAndExit)
                             log.find("Initializing menu: New Game")) != std::string::npos;
         },
         std::chrono::seconds(30)));
-    std::this_thread::sleep_for(std::chrono::milliseconds(800));
+    std::this_thread::sleep_for(std::chrono::milliseconds(1500));
     // Down to "Exit" (the disabled "Load Game" still takes the focus on the way) and press it.
     Keys("Down Down Down Down Down Down Return");
     ASSERT_TRUE(program.Exited(std::chrono::seconds(30)));
@@ -330,7 +332,7 @@ TEST_F(EndToEnd, OptionsRebindAKeyAndBackWritesTheControlsFile)
     StartAtMainMenu(program);
     Keys("Down Down Down Return");
     ASSERT_TRUE(LogHas("Initializing menu: Options"));
-    std::this_thread::sleep_for(std::chrono::milliseconds(800));
+    std::this_thread::sleep_for(std::chrono::milliseconds(1500));
     // From "Sound effects" to the key list: the other three boxes, the two volume rows.
     Keys("Down Down Down Down Down Down Down Down Down Down");
     // Enter on its first row ("Move up") waits for a key; "a" becomes the key.
@@ -363,7 +365,7 @@ TEST_F(EndToEnd, DISABLED_NewGameStartEntersTheHub)
     StartAtMainMenu(program);
     Keys("Return");
     ASSERT_TRUE(LogHas("Initializing menu: New Game"));
-    std::this_thread::sleep_for(std::chrono::milliseconds(800));
+    std::this_thread::sleep_for(std::chrono::milliseconds(1500));
     // Up over the web-site button and "Back" to "Start Game".
     Keys("Up Up Up Return");
     ASSERT_TRUE(LogHas("thehub.lvl"));
@@ -383,7 +385,7 @@ TEST_F(EndToEnd, DISABLED_LoadGameContinuesTheSave)
     StartAtMainMenu(program);
     Keys("Down Return");
     ASSERT_TRUE(LogHas("Initializing menu: Load Game"));
-    std::this_thread::sleep_for(std::chrono::milliseconds(800));
+    std::this_thread::sleep_for(std::chrono::milliseconds(1500));
     // Enter on the list moves to "Continue"; Enter again continues.
     Keys("Return Return");
     ASSERT_TRUE(LogHas("thehub.lvl"));
