@@ -175,6 +175,34 @@ protected:
     {
         std::system(("xdotool key --delay 150 " + keys).c_str());
     }
+    // Holds a key down for 300 ms, so that a frame sees it however slow the program runs.
+    static void HoldKey(const std::string& key)
+    {
+        std::system(("xdotool keydown " + key).c_str());
+        std::this_thread::sleep_for(std::chrono::milliseconds(300));
+        std::system(("xdotool keyup " + key).c_str());
+        std::this_thread::sleep_for(std::chrono::milliseconds(300));
+    }
+    // Holds the key, once at a time, until the log holds one more line with the text.
+    bool PressUntil(const std::string& key, const std::string& text)
+    {
+        const auto count = [&] {
+            const std::string log = Log();
+            std::size_t n = 0;
+            for (auto at = log.find(text); at != std::string::npos; at = log.find(text, at + 1)) {
+                ++n;
+            }
+            return n;
+        };
+        const std::size_t before = count();
+        for (int i = 0; i < 30; ++i) {
+            HoldKey(key);
+            if (count() > before) {
+                return true;
+            }
+        }
+        return false;
+    }
     // Starts the program, puts the pointer over its window and skips the splash with a key.
     void StartAtMainMenu(Program& program)
     {
@@ -330,18 +358,20 @@ TEST_F(EndToEnd, OptionsRebindAKeyAndBackWritesTheControlsFile)
 {
     Program program(stderr_);
     StartAtMainMenu(program);
-    Keys("Down Down Down Return");
+    ASSERT_TRUE(PressUntil("Down", "Set focus to 'btn_options' val = true"));
+    HoldKey("Return");
     ASSERT_TRUE(LogHas("Initializing menu: Options"));
     std::this_thread::sleep_for(std::chrono::milliseconds(1500));
-    // From "Sound effects" to the key list: the other three boxes, the two volume rows.
-    Keys("Down Down Down Down Down Down Down Down Down Down");
-    // Enter on its first row ("Move up") waits for a key; "a" becomes the key.
-    Keys("Return");
-    std::this_thread::sleep_for(std::chrono::milliseconds(500));
-    Keys("a");
-    std::this_thread::sleep_for(std::chrono::milliseconds(300));
-    // Down the six other rows, once more to "Back", and press it.
-    Keys("Down Down Down Down Down Down Down Return");
+    // Down from "Sound effects" until the key list has the focus (each focus change is logged;
+    // a press lost to a slow frame is simply repeated).
+    ASSERT_TRUE(PressUntil("Down", "Set focus to 'lb_controls' val = true"));
+    // Enter on its first row ("Move up") waits for a key; "a" becomes the key. Both are held
+    // long enough for a frame to see them.
+    HoldKey("Return");
+    HoldKey("a");
+    // Down through the six other rows (not logged) until "Back" has the focus, and press it.
+    ASSERT_TRUE(PressUntil("Down", "Set focus to 'btn_back' val = true"));
+    HoldKey("Return");
     const fs::path controls = UserFolder() / "controls.xml";
     ASSERT_TRUE(WaitUntil([&] { return fs::exists(controls); }, std::chrono::seconds(30))) << Log();
     ASSERT_TRUE(LogHas("Initializing menu: Main Menu"));
