@@ -102,6 +102,10 @@ public:
     bool GetMusicEnabled() const { return settings_.music; }
     void SetMusicEnabled(bool on) { settings_.music = on; }
     int GetMusicVolume() const { return settings_.musicVolume; }
+    bool GetDrawShadows() const { return settings_.drawShadows; }
+    void SetDrawShadows(bool on) { settings_.drawShadows = on; }
+    bool GetSoundEffects() const { return settings_.soundEffects; }
+    void SetSoundEffects(bool on) { settings_.soundEffects = on; }
     int GetSoundVolume() const { return settings_.soundVolume; }
 
 private:

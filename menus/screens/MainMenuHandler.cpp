@@ -2,10 +2,14 @@
 
 #include "KDisplay.h"
 #include "KSystem.h"
+#include "LoadGameMenuHandler.h"
 #include "Menu.h"
 #include "MenuButton.h"
 #include "MenuManager.h"
+#include "NewGameMenuHandler.h"
+#include "OptionsMenuHandler.h"
 #include "Quellbay.h"
+#include "ScoreScreens.h"
 #include "XDirectoryList.h"
 #include "XGraphics.h"
 #include "XInputMgr.h"
@@ -153,5 +157,15 @@ void OpenWebSite()
 void RegisterMenuScreens()
 {
     static MainMenuHandler mainMenu;
+    static NewGameMenuHandler newGame;
+    static LoadGameMenuHandler loadGame;
+    static OptionsMenuHandler options;
+    static HighScoresMenuHandler highScores;
+    static CreditsMenuHandler credits;
     mainMenu.Register();
+    newGame.Register();
+    loadGame.Register();
+    options.Register();
+    highScores.Register();
+    credits.Register();
 }

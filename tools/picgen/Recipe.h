@@ -21,6 +21,8 @@ struct Recipe {
 
 // quellbay's menu pictures (RecipesMenu.cpp).
 std::vector<Recipe> MenuRecipes();
+// quellbay's secondary menu screens (RecipesMenuScreens.cpp).
+std::vector<Recipe> MenuScreenRecipes();
 // quellbay's campaign: sprites, tiles, objects, HUD (RecipesCampaign.cpp).
 std::vector<Recipe> CampaignRecipes();
 // corvanta's pictures and textures (RecipesPool.cpp).

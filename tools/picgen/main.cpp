@@ -20,7 +20,7 @@ int Fail(const std::string& message)
 std::vector<Recipe> AllRecipes()
 {
     std::vector<Recipe> all = MenuRecipes();
-    for (auto group : {CampaignRecipes(), PoolRecipes()})
+    for (auto group : {MenuScreenRecipes(), CampaignRecipes(), PoolRecipes()})
         all.insert(all.end(), group.begin(), group.end());
     return all;
 }

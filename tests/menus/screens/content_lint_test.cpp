@@ -6,6 +6,7 @@
 #include "Menu.h"
 #include "MenuHandler.h"
 #include "MenuServices.h"
+#include "Quellbay.h"
 #include "XGraphics.h"
 #include "XLogManager.h"
 #include "XXMLNode.h"
@@ -25,14 +26,54 @@ namespace {
 const fs::path kResources = fs::path(QUELLBAY_STAGE_DIR) / "resources";
 
 // Menu files that buttons lead to but that later screens bring.
-const std::set<std::string> kExpectedMissing = {"newgame.mnu", "loadgame.mnu", "highscores.mnu",
-                                                "options.mnu", "credits.mnu"};
+const std::set<std::string> kExpectedMissing = {};
 
 // The controls each screen's handler looks up.
 const std::map<std::string, std::vector<std::string>> kRequiredControls = {
     {"mainmenuhandler",
      {"btn_new_game", "btn_load_game", "btn_high_scores", "btn_options", "btn_help", "btn_credits",
       "btn_exit"}},
+    {"optionsmenuhandler",
+     {"chk_shadows", "chk_fullscreen", "chk_soundeffects", "chk_music", "pb_music", "pb_sound",
+      "btn_music_left", "btn_music_right", "btn_sound_left", "btn_sound_right", "lb_controls",
+      "btn_back", "btn_website"}},
+    {"newgamemenuhandler",
+     {"txtbox_p1_playername",
+      "txtbox_p2_playername",
+      "p1_character_image",
+      "p2_character_image",
+      "p1_character_name",
+      "p2_character_name",
+      "btn_p1_character_left",
+      "btn_p1_character_right",
+      "btn_p2_character_left",
+      "btn_p2_character_right",
+      "txtbox_p1_controller",
+      "txtbox_p2_controller",
+      "btn_p1_controller_left",
+      "btn_p1_controller_right",
+      "btn_p2_controller_left",
+      "btn_p2_controller_right",
+      "txt_difficulty",
+      "btn_difficulty_left",
+      "btn_difficulty_right",
+      "chk_exploration",
+      "btn_startgame",
+      "btn_back",
+      "btn_website",
+      "txt_continuesaved",
+      "btn_popupnewgame",
+      "btn_popuploadgame",
+      "btn_popupback"}},
+    {"loadgamemenuhandler",
+     {"listbox_savegames", "btn_startgame", "btn_back", "btn_p1_controller_left",
+      "btn_p1_controller_right", "btn_p2_controller_left", "btn_p2_controller_right",
+      "txtbox_p1_controller", "txtbox_p2_controller", "p1_character_name", "p2_character_name",
+      "txtbox_p1_playername", "txtbox_p2_playername", "p1_character_image", "p2_character_image"}},
+    {"highscoresmenuhandler",
+     {"lb_scores1p", "lb_scores2p", "txtbox_scores", "btn_scores_left", "btn_scores_right",
+      "btn_back"}},
+    {"creditsmenuhandler", {"btn_back"}},
 };
 
 // Headless services: pictures are decoded for their sizes, nothing is drawn.
@@ -107,6 +148,11 @@ protected:
         XLogManager::Instance()->GetLog()->UseConsoleOutput(false);
         services_.graphics.InitHeadless(640, 480);
         previous_ = MenuServices::SetInstance(&services_);
+        // The load-game screen opens only with a save to list.
+        testfiles::Write(fs::path(Quellbay::PlayerDataFolder()) / "Lint.sav",
+                         "<savegame><difficulty>2</difficulty><players><player slot=\"0\">"
+                         "<name>Lint</name><playerobject><name>tessaclamp.xml</name>"
+                         "</playerobject></player></players></savegame>");
     }
     ~ContentLint() override { MenuServices::SetInstance(previous_); }
 
@@ -215,7 +261,17 @@ INSTANTIATE_TEST_SUITE_P(
                     PictureCase{"splash", "splash.tga", 640, 480},
                     PictureCase{"menu_buttons", "menu_buttons.tga", 660, 34},
                     PictureCase{"menu_buttons_small", "menu_buttons_small.tga", 330, 26},
-                    PictureCase{"cursor", "cursor.tga", 32, 32}),
+                    PictureCase{"cursor", "cursor.tga", 32, 32},
+                    PictureCase{"options_back", "options_back.tga", 640, 480},
+                    PictureCase{"newgame_back", "newgame_back.tga", 640, 480},
+                    PictureCase{"loadgame_back", "loadgame_back.tga", 640, 480},
+                    PictureCase{"highscores_back", "highscores_back.tga", 640, 480},
+                    PictureCase{"credits_back", "credits_back.tga", 640, 480},
+                    PictureCase{"list_arrows", "list_arrows.tga", 80, 20},
+                    PictureCase{"step_left", "step_left.tga", 72, 24},
+                    PictureCase{"step_right", "step_right.tga", 72, 24},
+                    PictureCase{"check_box", "check_box.tga", 48, 24},
+                    PictureCase{"volume_bar", "volume_bar.tga", 400, 16}),
     [](const testing::TestParamInfo<PictureCase>& info) { return std::string(info.param.recipe); });
 
 // RGBA of one pixel.

@@ -6,6 +6,7 @@
 #include "MainMenuHandler.h"
 #include "Menu.h"
 #include "MenuButton.h"
+#include "MenuListBox.h"
 #include "MenuManager.h"
 #include "Quellbay.h"
 #include "XLogManager.h"
@@ -124,15 +125,28 @@ TEST_F(MainMenu, LoadGameIsDisabledUntilASaveExists)
     EXPECT_EQ(ButtonNamed("btn_load_game")->GetFrameState(), MenuButton::kFrameNormal);
 }
 
-TEST_F(MainMenu, LaterScreensAreMissingAndTheMainMenuStays)
+TEST_F(MainMenu, EveryScreenOpensWithTheApplicationAndLoadGameNeedsASave)
 {
     ASSERT_TRUE(app_.Init());
-    Menu* main = Current();
-    for (const char* file :
-         {"newgame.mnu", "loadgame.mnu", "highscores.mnu", "options.mnu", "credits.mnu"}) {
-        EXPECT_FALSE(app_.GetMenuManager()->ShowMenu(file)) << file;
-        EXPECT_EQ(Current(), main);
+    for (const char* file : {"newgame.mnu", "highscores.mnu", "options.mnu", "credits.mnu"}) {
+        EXPECT_TRUE(app_.GetMenuManager()->ShowMenu(file)) << file;
+        EXPECT_EQ(Current()->GetFileName(), file);
+        EXPECT_EQ(Current()->GetBackTarget(), "mainmenu.mnu") << file;
+        ASSERT_TRUE(app_.GetMenuManager()->ShowMenu("mainmenu.mnu"));
     }
+    // The options screen reads the application's in-game bindings: a row per action.
+    ASSERT_TRUE(app_.GetMenuManager()->ShowMenu("options.mnu"));
+    auto* keys = dynamic_cast<MenuListBox*>(Current()->GetControl("lb_controls"));
+    ASSERT_NE(keys, nullptr);
+    EXPECT_EQ(keys->GetRowCount(), 7);
+    ASSERT_TRUE(app_.GetMenuManager()->ShowMenu("mainmenu.mnu"));
+
+    Menu* main = Current();
+    EXPECT_FALSE(app_.GetMenuManager()->ShowMenu("loadgame.mnu")) << "no save to list";
+    EXPECT_EQ(Current(), main);
+    ASSERT_TRUE(testfiles::Write(Quellbay::PlayerDataFolder() + "Ann.sav",
+                                 "<savegame><difficulty>1</difficulty><players/></savegame>"));
+    EXPECT_TRUE(app_.GetMenuManager()->ShowMenu("loadgame.mnu"));
 }
 
 TEST_F(MainMenu, QuitRequestAndCloseEndTheLoop)

@@ -175,6 +175,34 @@ protected:
     {
         std::system(("xdotool key --delay 150 " + keys).c_str());
     }
+    // Holds a key down for 300 ms, so that a frame sees it however slow the program runs.
+    static void HoldKey(const std::string& key)
+    {
+        std::system(("xdotool keydown " + key).c_str());
+        std::this_thread::sleep_for(std::chrono::milliseconds(300));
+        std::system(("xdotool keyup " + key).c_str());
+        std::this_thread::sleep_for(std::chrono::milliseconds(300));
+    }
+    // Holds the key, once at a time, until the log holds one more line with the text.
+    bool PressUntil(const std::string& key, const std::string& text)
+    {
+        const auto count = [&] {
+            const std::string log = Log();
+            std::size_t n = 0;
+            for (auto at = log.find(text); at != std::string::npos; at = log.find(text, at + 1)) {
+                ++n;
+            }
+            return n;
+        };
+        const std::size_t before = count();
+        for (int i = 0; i < 30; ++i) {
+            HoldKey(key);
+            if (count() > before) {
+                return true;
+            }
+        }
+        return false;
+    }
     // Starts the program, puts the pointer over its window and skips the splash with a key.
     void StartAtMainMenu(Program& program)
     {
@@ -280,9 +308,21 @@ TEST_F(EndToEnd, SplashMainMenuScreenshotAndExit)
     EXPECT_FALSE(Near(PixelOf(screen, 240, 278), PixelOf(*back, 240, 278)));
     SDL_FreeSurface(screen);
 
-    // "New Game" leads to a screen that does not exist yet: the main menu stays.
+    // "New Game" opens its screen (focus on player 1's name); up twice wraps over the web-site
+    // button to "Back", which returns to the main menu with the focus on "New Game".
     Keys("Return");
-    ASSERT_TRUE(LogHas("Failed to initialize the menu newgame.mnu"));
+    ASSERT_TRUE(LogHas("Initializing menu: New Game"));
+    // Keys pressed during the cross-fade are not seen.
+    std::this_thread::sleep_for(std::chrono::milliseconds(1500));
+    Keys("Up Up Return");
+    ASSERT_TRUE(WaitUntil(
+        [&] {
+            const std::string log = Log();
+            return log.find("Initializing menu: Main Menu",
+                            log.find("Initializing menu: New Game")) != std::string::npos;
+        },
+        std::chrono::seconds(30)));
+    std::this_thread::sleep_for(std::chrono::milliseconds(1500));
     // Down to "Exit" (the disabled "Load Game" still takes the focus on the way) and press it.
     Keys("Down Down Down Down Down Down Return");
     ASSERT_TRUE(program.Exited(std::chrono::seconds(30)));
@@ -312,6 +352,75 @@ TEST_F(EndToEnd, EscapeLeavesFromTheMainMenu)
     Keys("Escape");
     ASSERT_TRUE(program.Exited(std::chrono::seconds(30)));
     EXPECT_EQ(program.Status(), 0);
+}
+
+TEST_F(EndToEnd, OptionsRebindAKeyAndBackWritesTheControlsFile)
+{
+    Program program(stderr_);
+    StartAtMainMenu(program);
+    ASSERT_TRUE(PressUntil("Down", "Set focus to 'btn_options' val = true"));
+    HoldKey("Return");
+    ASSERT_TRUE(LogHas("Initializing menu: Options"));
+    std::this_thread::sleep_for(std::chrono::milliseconds(1500));
+    // Down from "Sound effects" until the key list has the focus (each focus change is logged;
+    // a press lost to a slow frame is simply repeated).
+    ASSERT_TRUE(PressUntil("Down", "Set focus to 'lb_controls' val = true"));
+    // Enter on its first row ("Move up") waits for a key; "a" becomes the key. Both are held
+    // long enough for a frame to see them.
+    HoldKey("Return");
+    HoldKey("a");
+    // Down through the six other rows (not logged) until "Back" has the focus, and press it.
+    ASSERT_TRUE(PressUntil("Down", "Set focus to 'btn_back' val = true"));
+    HoldKey("Return");
+    const fs::path controls = UserFolder() / "controls.xml";
+    ASSERT_TRUE(WaitUntil([&] { return fs::exists(controls); }, std::chrono::seconds(30))) << Log();
+    ASSERT_TRUE(LogHas("Initializing menu: Main Menu"));
+    const std::string text = testfiles::Read(controls);
+    const std::string up = "<control action=\"up\" trigger=\"1E\" text=\"Move up\"";
+    EXPECT_NE(text.find(up), std::string::npos) << text;
+    // The second keyboard's "up" stays as shipped.
+    EXPECT_NE(text.find("<control action=\"up\" trigger=\"17\""), std::string::npos) << text;
+    const std::string settings = testfiles::Read(UserFolder() / "quellbay.cfg");
+    EXPECT_NE(settings.find("musicvolume="), std::string::npos) << settings;
+    program.Signal(SIGTERM);
+    ASSERT_TRUE(program.Exited(std::chrono::seconds(30)));
+    EXPECT_EQ(program.Status(), 0);
+}
+
+// These two need the game session, which the screens call but which is not there yet: they
+// run once the session can start and load games.
+TEST_F(EndToEnd, DISABLED_NewGameStartEntersTheHub)
+{
+    Program program(stderr_);
+    StartAtMainMenu(program);
+    Keys("Return");
+    ASSERT_TRUE(LogHas("Initializing menu: New Game"));
+    std::this_thread::sleep_for(std::chrono::milliseconds(1500));
+    // Up over the web-site button and "Back" to "Start Game".
+    Keys("Up Up Up Return");
+    ASSERT_TRUE(LogHas("thehub.lvl"));
+    program.Signal(SIGTERM);
+    ASSERT_TRUE(program.Exited(std::chrono::seconds(30)));
+}
+
+TEST_F(EndToEnd, DISABLED_LoadGameContinuesTheSave)
+{
+    fs::create_directories(UserFolder());
+    ASSERT_TRUE(testfiles::Write(
+        UserFolder() / "Player 1.sav",
+        "<savegame><difficulty>2</difficulty><mode>0</mode><campaign>campaign.xml</campaign>"
+        "<players><player slot=\"0\"><name>Player 1</name><playerobject><name>tessaclamp.xml"
+        "</name></playerobject></player></players></savegame>"));
+    Program program(stderr_);
+    StartAtMainMenu(program);
+    Keys("Down Return");
+    ASSERT_TRUE(LogHas("Initializing menu: Load Game"));
+    std::this_thread::sleep_for(std::chrono::milliseconds(1500));
+    // Enter on the list moves to "Continue"; Enter again continues.
+    Keys("Return Return");
+    ASSERT_TRUE(LogHas("thehub.lvl"));
+    program.Signal(SIGTERM);
+    ASSERT_TRUE(program.Exited(std::chrono::seconds(30)));
 }
 
 } // namespace

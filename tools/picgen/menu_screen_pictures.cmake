@@ -1,0 +1,11 @@
+# Pictures painted by picgen/RecipesMenuScreens.cpp.
+quellbay_picture(options_back resources/options_back.tga)
+quellbay_picture(newgame_back resources/newgame_back.tga)
+quellbay_picture(loadgame_back resources/loadgame_back.tga)
+quellbay_picture(highscores_back resources/highscores_back.tga)
+quellbay_picture(credits_back resources/credits_back.tga)
+quellbay_picture(list_arrows resources/list_arrows.tga)
+quellbay_picture(step_left resources/step_left.tga)
+quellbay_picture(step_right resources/step_right.tga)
+quellbay_picture(check_box resources/check_box.tga)
+quellbay_picture(volume_bar resources/volume_bar.tga)
