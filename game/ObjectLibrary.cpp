@@ -1,6 +1,8 @@
 #include "ObjectLibrary.h"
 
+#include "Bullet.h"
 #include "Container.h"
+#include "Creature.h"
 #include "Door.h"
 #include "GameObject.h"
 #include "InfoCenter.h"
@@ -26,6 +28,8 @@ const std::vector<ObjectKind>& BuiltInKinds()
         {"key", ObjectType::kKey, MakeObject<Key>, CopyObjectAs<Key>},
         {"container", ObjectType::kContainer, MakeObject<Container>, CopyObjectAs<Container>},
         {"infocenter", ObjectType::kInfoCenter, MakeObject<InfoCenter>, CopyObjectAs<InfoCenter>},
+        {"creature", ObjectType::kCreature, MakeObject<Creature>, CopyObjectAs<Creature>},
+        {"bullet", ObjectType::kBullet, MakeObject<Bullet>, CopyObjectAs<Bullet>},
     };
     return kinds;
 }
