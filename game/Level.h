@@ -142,6 +142,9 @@ public:
     void SetExitTarget(const std::string& cell, const std::string& levelRef);
     std::string GetExitTarget(const std::string& cell) const;
     bool LeftThroughExit() const { return leftThroughExit_; }
+    // The level file's "ignorepudifficulty": power-up times are not scaled by difficulty.
+    bool IgnoresPowerUpDifficulty() const { return ignorePowerUpDifficulty_; }
+    void SetIgnorePowerUpDifficulty(bool ignore) { ignorePowerUpDifficulty_ = ignore; }
     // A kill worth points to player's record (creatures and generators counted by victim type)
     // and score; nothing for 0 points or a null player.
     void CreditKill(Player* player, int points, int victimTypeId);
@@ -261,6 +264,7 @@ private:
     std::unique_ptr<GameObject> completionKey_;
     std::map<std::string, std::string> exits_; // level reference by map cell "x,y"
     bool leftThroughExit_ = false;
+    bool ignorePowerUpDifficulty_ = false;
 
     XPoint camera_;   // level point at the top-left of the view
     XPoint viewSize_; // pixels
