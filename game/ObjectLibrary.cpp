@@ -6,6 +6,7 @@
 #include "Door.h"
 #include "Exit.h"
 #include "GameObject.h"
+#include "Generator.h"
 #include "InfoCenter.h"
 #include "KSystem.h"
 #include "Key.h"
@@ -31,6 +32,7 @@ const std::vector<ObjectKind>& BuiltInKinds()
         {"key", ObjectType::kKey, MakeObject<Key>, CopyObjectAs<Key>},
         {"container", ObjectType::kContainer, MakeObject<Container>, CopyObjectAs<Container>},
         {"exit", ObjectType::kExit, MakeObject<Exit>, CopyObjectAs<Exit>},
+        {"generator", ObjectType::kGenerator, MakeObject<Generator>, CopyObjectAs<Generator>},
         {"powerup", ObjectType::kPowerUp, MakeObject<PowerUp>, CopyObjectAs<PowerUp>},
         {"teleporter", ObjectType::kTeleporter, MakeObject<Teleporter>, CopyObjectAs<Teleporter>},
         {"infocenter", ObjectType::kInfoCenter, MakeObject<InfoCenter>, CopyObjectAs<InfoCenter>},
