@@ -3,8 +3,12 @@
 // every drawn frame (frame delay 0), so a test steps them with Level::AdvanceAnimations.
 #pragma once
 
+#include "Creature.h"
+#include "Player.h"
 #include "level_fixture.h"
 
+#include <array>
+#include <memory>
 #include <string>
 
 namespace objtest {
@@ -31,6 +35,35 @@ protected:
     }
     // Steps every animation of the level n times.
     void Advance(int n);
+};
+
+} // namespace objtest
+
+namespace objtest {
+
+// Players with real characters for the kinds that act on them.
+// A character file with all 64 animations of a w x h box, no behaviour, colliding with what a
+// player's character bumps into (never exits or teleporters); extra elements go in as given.
+std::string HeroXml(const std::string& name, int w = 16, int h = 16, const std::string& extra = "");
+// An enemy creature file of the same shape that collides with players and walls.
+std::string EnemyXml(const std::string& name, int w = 16, int h = 16);
+
+class PlayerKindsTest : public KindsTest {
+protected:
+    void SetUp() override;
+    void TearDown() override;
+
+    // A player in slot with a new character placed at point, entered into the level.
+    Player& AddPlayer(int slot, const XPoint& point, const std::string& extra = "");
+    Creature& Hero(int slot) { return *players_[static_cast<std::size_t>(slot)]->GetCharacter(); }
+    // A copy of a creature file written first, placed forced at point.
+    Creature* PlaceEnemy(const XPoint& point, int w = 16, int h = 16);
+    // n steps of the character in direction with its move speed; the last result.
+    int Walk(int slot, int direction, int n);
+    // Adds ms to the game clock.
+    static void Later(std::uint32_t ms);
+
+    std::array<std::unique_ptr<Player>, 2> players_;
 };
 
 } // namespace objtest
