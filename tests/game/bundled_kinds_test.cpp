@@ -29,10 +29,14 @@ TEST(BundledKinds, EveryFileOfTheseKindsLoads)
     Game game(nullptr);
 
     const std::map<std::string, int> kinds = {
-        {"door", ObjectType::kDoor},           {"key", ObjectType::kKey},
-        {"container", ObjectType::kContainer}, {"exit", ObjectType::kExit},
-        {"generator", ObjectType::kGenerator}, {"powerup", ObjectType::kPowerUp},
-        {"teleporter", ObjectType::kTeleporter}, {"infocenter", ObjectType::kInfoCenter},
+        {"door", ObjectType::kDoor},
+        {"key", ObjectType::kKey},
+        {"container", ObjectType::kContainer},
+        {"exit", ObjectType::kExit},
+        {"generator", ObjectType::kGenerator},
+        {"powerup", ObjectType::kPowerUp},
+        {"teleporter", ObjectType::kTeleporter},
+        {"infocenter", ObjectType::kInfoCenter},
     };
     std::map<std::string, int> loaded;
     for (const auto& entry : fs::directory_iterator(resources)) {

@@ -45,6 +45,31 @@ std::string ContainerXml(const std::string& openKey, const std::string& offset, 
            FourStateAnims(actionFrame) + "</container>";
 }
 
+std::string PowerUpXml(const std::string& name, const std::string& modifies, bool timed,
+                       int timeToRun, const std::string& extra)
+{
+    return "<powerup name=\"" + name + "\">" + SpriteXml("wall.tga") + "<poweruptype>" +
+           (timed ? "timed" : "instant") + "</poweruptype>" +
+           (timed ? "<timetorun>" + std::to_string(timeToRun) + "</timetorun>" : "") +
+           "<modifies>" + modifies + "</modifies>" + extra +
+           AnimXml("idle", 0, 0, -1, false, "0,0,20,20") + "</powerup>";
+}
+
+std::string ExitXml(const std::string& unlockKey, const std::string& extra)
+{
+    static const char* names[] = {"open",    "completedopen",    "closed",  "completedclosed",
+                                  "opening", "completedopening", "closing", "completedclosing",
+                                  "locked",  "completedlocked"};
+    std::string xml = "<exit name=\"exit.xml\">" + SpriteXml("wall.tga") +
+                      "<targetlevelid>9:maps\\elsewhere.lvl</targetlevelid><unlockkey>" +
+                      unlockKey + "</unlockkey>" + extra;
+    for (int i = 0; i < 10; ++i) {
+        const bool moving = i >= 4 && i < 8;
+        xml += AnimXml(names[i], 0, moving ? 3 : 0, -1, moving, "0,0,24,24");
+    }
+    return xml + "</exit>";
+}
+
 void KindsTest::SetUp()
 {
     LevelTest::SetUp();
@@ -124,9 +149,8 @@ Player& PlayerKindsTest::AddPlayer(int slot, const XPoint& point, const std::str
     if (!extra.empty()) {
         root_->WriteResource("hero2.xml", HeroXml("hero2.xml", 16, 16, extra));
     }
-    EXPECT_TRUE(player->CreateCharacter(extra.empty() ? "resources\\hero.xml"
-                                                      : "resources\\hero2.xml",
-                                        slot == 0 ? "One" : "Two"));
+    EXPECT_TRUE(player->CreateCharacter(
+        extra.empty() ? "resources\\hero.xml" : "resources\\hero2.xml", slot == 0 ? "One" : "Two"));
     player->EnterLevel(&L());
     EXPECT_TRUE(L().PlaceAt(point, player->GetCharacter(), true));
     L().SetPlayer(slot, player.get());

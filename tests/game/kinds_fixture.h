@@ -23,6 +23,11 @@ std::string DoorXml(const std::string& openKey, const std::string& extra = "");
 std::string KeyXml(const std::string& name, const std::string& type, const std::string& extra = "");
 std::string ContainerXml(const std::string& openKey, const std::string& offset,
                          int actionFrame = 3);
+// A power-up with one "value" element (modifies) and an idle animation of 20 x 20.
+std::string PowerUpXml(const std::string& name, const std::string& modifies, bool timed,
+                       int timeToRun = 1000, const std::string& extra = "");
+// An exit with all ten animations (the moving ones frames 0..3, one-time), 24 x 24.
+std::string ExitXml(const std::string& unlockKey, const std::string& extra = "");
 
 class KindsTest : public LevelTest {
 protected:

@@ -14,35 +14,10 @@
 namespace objtest {
 namespace {
 
-std::string PowerUpXml(const std::string& name, const std::string& modifies, bool timed,
-                       int timeToRun = 1000, const std::string& extra = "")
-{
-    return "<powerup name=\"" + name + "\">" + SpriteXml("wall.tga") + "<poweruptype>" +
-           (timed ? "timed" : "instant") + "</poweruptype>" +
-           (timed ? "<timetorun>" + std::to_string(timeToRun) + "</timetorun>" : "") +
-           "<modifies>" + modifies + "</modifies>" + extra +
-           AnimXml("idle", 0, 0, -1, false, "0,0,20,20") + "</powerup>";
-}
-
-std::string ExitXml(const std::string& unlockKey, const std::string& extra = "")
-{
-    static const char* names[] = {"open",    "completedopen",    "closed",  "completedclosed",
-                                  "opening", "completedopening", "closing", "completedclosing",
-                                  "locked",  "completedlocked"};
-    std::string xml = "<exit name=\"exit.xml\">" + SpriteXml("wall.tga") +
-                      "<targetlevelid>9:maps\\elsewhere.lvl</targetlevelid><unlockkey>" +
-                      unlockKey + "</unlockkey>" + extra;
-    for (int i = 0; i < 10; ++i) {
-        const bool moving = i >= 4 && i < 8;
-        xml += AnimXml(names[i], 0, moving ? 3 : 0, -1, moving, "0,0,24,24");
-    }
-    return xml + "</exit>";
-}
-
 class BumpTest : public PlayerKindsTest {
 protected:
-    template <class T> T* PlaceInGrid(const std::string& file, const std::string& xml,
-                                      const XPoint& cell)
+    template <class T>
+    T* PlaceInGrid(const std::string& file, const std::string& xml, const XPoint& cell)
     {
         root_->WriteResource(file, xml);
         T* object = Make<T>(file);
@@ -99,8 +74,8 @@ TEST_F(BumpTest, DoorsTakeARegularKeyAndBlockWithout)
 TEST_F(BumpTest, OpenImpassableDoorsAndPermanentKeysStillBlock)
 {
     Player& player = AddPlayer(0, {4 * 32 + 8, 3 * 32 + 8});
-    Door* door = PlaceInGrid<Door>("d.xml", DoorXml("gold.xml", "<impassable>1</impassable>"),
-                                   {5, 3});
+    Door* door =
+        PlaceInGrid<Door>("d.xml", DoorXml("gold.xml", "<impassable>1</impassable>"), {5, 3});
     ASSERT_NE(door, nullptr);
     ASSERT_TRUE(player.AddToInventory(NewKey("gold.xml", "permanent")));
     EXPECT_EQ(Walk(0, Direction::kEast, 3), Creature::kMoveBlocked);
@@ -180,9 +155,9 @@ TEST_F(BumpTest, InfoCentresOpenTheHelpAndBlock)
 TEST_F(BumpTest, ThreeActivePowerUpsOfANameAtMost)
 {
     AddPlayer(0, {4 * 32 + 8, 3 * 32 + 8});
-    root_->WriteResource("fast.xml",
-                         PowerUpXml("fast.xml", "<value name=\"movespeed\" op=\"add\">1</value>",
-                                    true, 10000));
+    root_->WriteResource(
+        "fast.xml",
+        PowerUpXml("fast.xml", "<value name=\"movespeed\" op=\"add\">1</value>", true, 10000));
     for (int i = 0; i < 4; ++i) {
         auto* powerUp = Make<PowerUp>("fast.xml");
         ASSERT_TRUE(L().PlaceAt({4 * 32 + 8 + 8, 3 * 32 + 8}, powerUp, true));
