@@ -20,6 +20,7 @@ protected:
     T* PlaceInGrid(const std::string& file, const std::string& xml, const XPoint& cell)
     {
         root_->WriteResource(file, xml);
+        game_->GetLibrary().Clear(); // copies take the level of their prototype
         T* object = Make<T>(file);
         EXPECT_NE(object, nullptr) << file;
         if (object != nullptr) {
