@@ -32,6 +32,8 @@ public:
     Bullet();
     // A copy of a prototype: velocity, launch point and landing offset 0; timer restarted.
     explicit Bullet(const Bullet& prototype);
+    // Leaves its firer's pool, so whichever of the two goes first, neither is freed twice.
+    ~Bullet() override;
 
     // The "bullet" file; false (logged) for a missing required element, a missing animation
     // (after the "fly" fallback), or a flight kind that would never move or end.
@@ -49,6 +51,9 @@ public:
     void SetDeleteWhenDone() { deleteWhenDone_ = true; }
     bool IsDeleteWhenDone() const { return deleteWhenDone_; }
     bool IsIdle() const { return GetCurrentAnimationIndex() == kIdle; }
+    // Idle and out of the level's lists: a bullet that ended during this update stays listed
+    // until the level flushes its removals, and firing it then would be refused.
+    bool IsInPool() const { return IsIdle() && !IsListed(); }
 
     // Collision width and height of the animation of a direction (8: the idle one).
     XPoint ShotFrameSize(int direction) const;
