@@ -40,3 +40,20 @@ XRect XRect::CentredAt(const XRect& size, const XPoint& point)
     rect.y = static_cast<int>(point.y - static_cast<long long>(size.h) / 2);
     return rect;
 }
+
+XRect XRect::CentredOnRect(const XRect& size, const XRect& other)
+{
+    const auto half = [](int v) { return static_cast<long long>(v) / 2; };
+    XRect rect;
+    rect.w = size.w;
+    rect.h = size.h;
+    rect.x = static_cast<int>(other.x + half(other.w) - half(size.w));
+    rect.y = static_cast<int>(other.y + half(other.h) - half(size.h));
+    return rect;
+}
+
+void XRect::ClampCorner(int maxX, int maxY)
+{
+    x = x < 0 ? 0 : (x > maxX ? maxX : x);
+    y = y < 0 ? 0 : (y > maxY ? maxY : y);
+}

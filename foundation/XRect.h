@@ -36,4 +36,10 @@ struct XRect {
     XPoint Centre();
     // size's width and height placed with point at their centre; centre 0, 0.
     static XRect CentredAt(const XRect& size, const XPoint& point);
+    // size's width and height centred on other: (o.x + o.w / 2 - w / 2, o.y + o.h / 2 - h / 2),
+    // halves truncated towards zero; centre 0, 0.
+    static XRect CentredOnRect(const XRect& size, const XRect& other);
+    // The corner moved into 0..maxX and 0..maxY (raised to 0, lowered to the bound); the size
+    // is kept.
+    void ClampCorner(int maxX, int maxY);
 };

@@ -371,6 +371,9 @@ void Level::FlushRemoved()
 
 void Level::FlushDeleted()
 {
+    if (!deleteQueue_.empty()) {
+        ForgetDeleted(deleteQueue_);
+    }
     for (GameObject* object : deleteQueue_) {
         RemoveObject(object);
         ClearGridCellOf(object);

@@ -34,6 +34,7 @@
 class Game;
 class GameObject;
 class LevelPlayer;
+class Player;
 class SoundSample;
 class XSprite;
 
@@ -128,6 +129,11 @@ public:
     // A fresh zeroed record for the player (the loader, on entry).
     PlayerLevelStats* CreatePlayerStats(LevelPlayer* player);
     void ClearStats();
+    // A kill worth points to player's record (creatures and generators counted by victim type)
+    // and score; nothing for 0 points or a null player.
+    void CreditKill(Player* player, int points, int victimTypeId);
+    // Drops the objects about to be deleted from every listed creature's melee targets.
+    void ForgetDeleted(const std::vector<GameObject*>& deleted);
 
     Game* GetGame() const { return game_; }
     const std::string& GetLevelFile() const { return fileName_; }
