@@ -5,6 +5,8 @@
 #include "GameClock.h"
 #include "GameObject.h"
 #include "LevelPlayer.h"
+#include "Menu.h"
+#include "XFont.h"
 #include "SoundManager.h"
 #include "XLogManager.h"
 #include "XSprite.h"

@@ -47,7 +47,9 @@ bool Level::Update()
         UpdateCamera();
     }
 
-    if (levelTimeLimit_ > 0 && !timeoutHandled_) {
+    // Only while someone is in the level: a lone player who has just left would otherwise die
+    // on the way out and be saved dead at the hub.
+    if (levelTimeLimit_ > 0 && !timeoutHandled_ && result) {
         const std::uint32_t now = GameClock::GameTime();
         const auto limit = static_cast<std::uint32_t>(timeLimit_);
         if (!expired_ && now > limit && now - timeStart_ > limit) {
@@ -109,6 +111,7 @@ bool Level::Update()
         CompactActive();
     }
     UpdateCamera();
+    UpdateHud(false);
     return result;
 }
 
