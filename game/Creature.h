@@ -307,7 +307,8 @@ private:
     XPoint LaunchPoint() const;
     Bullet* FirstIdle(const std::vector<Bullet*>& pool) const;
     void CreditMelee(GameObject& victim, int points);
-    bool CheckLoadedAnimations();
+    // Refuses a file without an animation the creature can select.
+    bool CheckLoadedAnimations(const std::string& aiName);
     void ScaleForSession();
 
     Player* player_ = nullptr; // not owned

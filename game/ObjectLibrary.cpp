@@ -1,5 +1,7 @@
 #include "ObjectLibrary.h"
 
+#include "Bullet.h"
+#include "Creature.h"
 #include "GameObject.h"
 #include "KSystem.h"
 #include "TileObject.h"
@@ -18,6 +20,8 @@ std::vector<ObjectKind>& KindTable()
     static std::vector<ObjectKind> kinds = {
         {"wall", ObjectType::kWall, MakeObject<Wall>, CopyObjectAs<Wall>},
         {"tile", ObjectType::kTileObject, MakeObject<TileObject>, CopyObjectAs<TileObject>},
+        {"creature", ObjectType::kCreature, MakeObject<Creature>, CopyObjectAs<Creature>},
+        {"bullet", ObjectType::kBullet, MakeObject<Bullet>, CopyObjectAs<Bullet>},
     };
     return kinds;
 }

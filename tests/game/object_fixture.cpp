@@ -51,6 +51,10 @@ void RegisterStandInKinds()
                           "key",      "container", "teleporter", "infocenter"};
     const int ids[] = {2, 4, 5, 6, 7, 8, 9, 10, 11};
     for (int i = 0; i < 9; ++i) {
+        const ObjectKind* existing = ObjectLibrary::FindKindByTag(tags[i]);
+        if (existing != nullptr && existing->make != nullptr) {
+            continue; // a real class is listed: keep it
+        }
         ObjectLibrary::RegisterKind({tags[i], ids[i], nullptr, CopyObjectAs<StandIn>});
     }
 }
