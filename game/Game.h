@@ -148,6 +148,8 @@ public:
     Player* GetPlayer(int slot) const { return players_[static_cast<std::size_t>(slot)].get(); }
     void SetPlayer(int slot, std::unique_ptr<Player> player);
 
+    const std::string& GetHelpText() const { return helpText_; }
+    int GetHelpRequests() const { return helpRequests_; }
     bool IsEndPending() const { return endPending_; }
     bool IsEndRestart() const { return endRestart_; }
     std::uint32_t GetEndDelay() const { return endDelay_; }
@@ -235,4 +237,6 @@ private:
     bool firstFrameHelp_ = false;
     int loadingRedraws_ = 0;
     int updateCount_ = 0;
+    std::string helpText_; // the last help text asked for
+    int helpRequests_ = 0;
 };

@@ -90,6 +90,8 @@ void Game::Unpause()
 
 void Game::ShowHelp(const std::string& text)
 {
+    helpText_ = text;
+    ++helpRequests_;
     MenuTextBox* box = TextBox(helpMenu_.get(), "txt_helpbox");
     if (box == nullptr) {
         return; // no pop-up to show it in, and none to close the pause with
@@ -314,7 +316,7 @@ void Game::NormalFrame()
         ++updatesThisSecond_;
         ++updateCount_;
         if (!level_->Update() && !endPending_) {
-            if (level_->IsHub() || !level_->IsLeftThroughExit()) {
+            if (level_->IsHub() || !level_->LeftThroughExit()) {
                 EnterLevel(level_->GetNextLevel(), false);
                 return;
             }

@@ -6,8 +6,8 @@
 #include "GameObject.h"
 #include "LevelPlayer.h"
 #include "Menu.h"
-#include "XFont.h"
 #include "SoundManager.h"
+#include "XFont.h"
 #include "XLogManager.h"
 #include "XSprite.h"
 

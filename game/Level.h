@@ -15,8 +15,7 @@
 //   object raised above 50 pixels finds nothing. Rectangles past the level's edges are fine.
 // - Players reach the level through LevelPlayer (creature, its health, the time-out kill,
 //   leaving); the player class implements it and the loader fills the two slots.
-// - Not wired yet: forcing doors open at a time-out (the door kind adds the call where the
-//   update requests the doors-open sound) and the side-bar refresh at the end of Update.
+// - Not wired yet: the side-bar refresh at the end of Update.
 #pragma once
 
 #include "PlayerLevelStats.h"
@@ -88,10 +87,8 @@ public:
     const std::string& GetFriendlyName() const { return friendlyName_; }
     int GetOpenExits() const { return openExits_; }
     int GetStartId() const { return startId_; }
-    bool IsLeftThroughExit() const { return leftThroughExit_; }
-    void SetLeftThroughExit(bool left) { leftThroughExit_ = left; }
     // Map cell key ("x,y") to level reference, from the hub's table or the level's "exits".
-    const std::map<std::string, std::string>& GetExitsMap() const { return exitsMap_; }
+    const std::map<std::string, std::string>& GetExitsMap() const { return exits_; }
     const std::map<std::string, std::string>& GetInfoItems() const { return infoItems_; }
     Menu* GetSideBar() const { return sideBar_.get(); }
     MenuTextBox* GetTimerControl() const { return timerControl_; }
@@ -181,6 +178,20 @@ public:
     void CreditKill(Player* player, int points, int victimTypeId);
     // Drops the objects about to be deleted from every listed creature's melee targets.
     void ForgetDeleted(const std::vector<GameObject*>& deleted);
+    // One crystal more for a player in one of the two slots; nothing for anyone else.
+    void AddCrystal(LevelPlayer* player);
+
+    // Leaving (Level_exit.cpp). The exit bonus of the slot's player: paid once, when it leaves.
+    void ExitBonus(int slot);
+    // The player whose character is creature leaves towards levelRef (no summary follows).
+    void PlayerLeaveTo(GameObject* creature, const std::string& levelRef, bool completes);
+    // The same towards the exits map's entry at the exit's map cell; completing a non-hub
+    // level sets the left-through-an-exit flag.
+    void PlayerExit(GameObject* creature, GameObject* exit, bool completes);
+    // The exits map: the level reference an exit on a map cell ("x,y") leads to.
+    void SetExitTarget(const std::string& cell, const std::string& levelRef);
+    std::string GetExitTarget(const std::string& cell) const;
+    bool LeftThroughExit() const { return leftThroughExit_; }
 
     Game* GetGame() const { return game_; }
     const std::string& GetLevelFile() const { return fileName_; }
@@ -304,17 +315,17 @@ private:
     std::map<LevelPlayer*, std::unique_ptr<PlayerLevelStats>> stats_;
 
     std::unique_ptr<GameObject> completionKey_;
+    std::map<std::string, std::string> exits_; // level reference by map cell "x,y"
+    bool leftThroughExit_ = false;
 
     // Set by the loader.
     std::string friendlyName_;
     std::unique_ptr<XFont> messageFont_;
     int startId_ = 0;
     int openExits_ = 0;
-    bool leftThroughExit_ = false;
     bool ignorePowerUpDifficulty_ = false;
     bool drawShadows_ = true;
     bool showDebugInfo_ = false;
-    std::map<std::string, std::string> exitsMap_;
     std::map<std::string, std::string> infoItems_;
     std::unique_ptr<Menu> sideBar_;
     MenuTextBox* timerControl_ = nullptr; // the side bar's "timer"; null without one

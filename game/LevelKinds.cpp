@@ -1,8 +1,10 @@
-// The loader's and the drawing's questions to particular kinds. Until a kind's class exists
-// its objects answer as plain objects: no crystal, no text, no target, nothing to open.
+// The loader's and the drawing's questions to particular kinds. Exits and power-ups answer as
+// plain objects until their classes exist: no crystal, no target, nothing to lock.
 #include "LevelKinds.h"
 
+#include "Door.h"
 #include "GameObject.h"
+#include "InfoCenter.h"
 #include "Player.h"
 #include "XRect.h"
 

@@ -22,14 +22,14 @@ void Level::SetUpExit(GameObject& exit, Player* const players[2])
         if (!target.empty()) {
             completed = player->HasCompletedLevel(target);
         } else {
-            const auto entry = exitsMap_.find(key);
-            if (hub_ && !handled && (entry == exitsMap_.end() || entry->second.empty())) {
+            const auto entry = exits_.find(key);
+            if (hub_ && !handled && (entry == exits_.end() || entry->second.empty())) {
                 // A hub exit that leads nowhere is locked and not counted.
                 handled = true;
                 LockExit(exit, false);
                 --openExits_;
             }
-            completed = player->HasCompletedLevel(entry != exitsMap_.end() ? entry->second : "");
+            completed = player->HasCompletedLevel(entry != exits_.end() ? entry->second : "");
         }
         if (completed && !handled) {
             handled = true;

@@ -143,13 +143,13 @@ bool Level::Load(const std::string& levelRef, Player* player1, Player* player2,
     XPoint hubStart{-1, -1};
     if (hub_) {
         for (const HubExit& entry : kHubExitTable) {
-            exitsMap_.emplace(entry.cell, entry.file);
-            if (entry.file == previousLevelFile) {
+            exits_.emplace(entry.cell, entry.levelFile);
+            if (entry.levelFile == previousLevelFile) {
                 hubStart = XPoint::FromString(entry.cell, ",");
             }
         }
     } else {
-        exitsMap_ = file.exits;
+        exits_ = file.exits;
     }
     progress.Set(3);
     progress.Redraw();
