@@ -60,12 +60,12 @@ Game::Game(SoundManager* sound) : sound_(sound), endStart_(GameClock::GameTime()
     lastUpdate_ = GameClock::GameTime();
 }
 
-Game::Game(GameHost* host) : host_(host)
+Game::Game(GameHost& host) : host_(&host)
 {
     Construct();
 }
 
-Game::Game(GameHost* host, bool player1, bool player2) : host_(host)
+Game::Game(GameHost& host, bool player1, bool player2) : host_(&host)
 {
     firstFrameHelp_ = true;
     Construct();

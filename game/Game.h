@@ -66,9 +66,9 @@ public:
     // players. sound may be null (objects get null samples).
     explicit Game(SoundManager* sound);
     // A session of the application: for a save game (no players, no first-frame help) ...
-    explicit Game(GameHost* host);
+    explicit Game(GameHost& host);
     // ... or a new game with a new player for each flag and the welcome text on the first frame.
-    Game(GameHost* host, bool player1, bool player2);
+    Game(GameHost& host, bool player1, bool player2);
     // Empties the library, then deletes the menus, the level and the players, and unregisters.
     ~Game() override;
     Game(const Game&) = delete;

@@ -76,14 +76,14 @@ void Quellbay::DeleteGame()
 bool Quellbay::CreateGame(bool player1, bool player2)
 {
     DeleteGame();
-    game_ = std::make_unique<Game>(this, player1, player2);
+    game_ = std::make_unique<Game>(static_cast<GameHost&>(*this), player1, player2);
     return true;
 }
 
 bool Quellbay::CreateEmptyGame()
 {
     DeleteGame();
-    game_ = std::make_unique<Game>(static_cast<GameHost*>(this));
+    game_ = std::make_unique<Game>(static_cast<GameHost&>(*this));
     return true;
 }
 
