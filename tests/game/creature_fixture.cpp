@@ -1,0 +1,151 @@
+#include "creature_fixture.h"
+
+#include "Game.h"
+#include "GameClock.h"
+#include "XRandom.h"
+
+#include <array>
+
+namespace objtest {
+
+namespace {
+
+std::string AnimationXml(const std::string& name, int end, int action, bool oneTime, int w, int h)
+{
+    // Looping ones as a sequence whose frame numbers are its positions, so turns carry over.
+    std::string xml = "<animation name=\"" + name + "\">";
+    if (oneTime) {
+        xml += "<startframe>0</startframe><endframe>" + std::to_string(end) + "</endframe>";
+    } else {
+        xml += "<framesequence count=\"" + std::to_string(end + 1) + "\">";
+        for (int i = 0; i <= end; ++i) {
+            if (i > 0) {
+                xml += ",";
+            }
+            xml += std::to_string(i);
+        }
+        xml += "</framesequence>";
+    }
+    if (action >= 0) {
+        xml += "<actionframe>" + std::to_string(action) + "</actionframe>";
+    }
+    xml += "<collisionrect>0,0," + std::to_string(w) + "," + std::to_string(h) +
+           "</collisionrect><bulletpoint>" + std::to_string(w / 2) + "," + std::to_string(h / 2) +
+           "</bulletpoint><bulletzcoord>0</bulletzcoord><onetimeplay>" + (oneTime ? "1" : "0") +
+           "</onetimeplay><framespersecond>0</framespersecond></animation>";
+    return xml;
+}
+
+std::string SheetXml()
+{
+    return "<sprite filename=\"sheet.tga\"><size>32,32</size><frames>16</frames>"
+           "<framesperrow>16</framesperrow></sprite>";
+}
+
+} // namespace
+
+std::string CreatureXml(const CreatureSpec& spec)
+{
+    std::string xml =
+        "<creature name=\"" + spec.name + "\">" + SheetXml() + "<movespeed>" +
+        std::to_string(spec.moveSpeed) + "</movespeed><health>" + std::to_string(spec.health) +
+        "</health><maxhealth>" + std::to_string(spec.maxHealth) + "</maxhealth><pointvalue>" +
+        std::to_string(spec.pointValue) + "</pointvalue><ai>" + spec.ai + "</ai><collides>" +
+        spec.collides + "</collides><friends>" + spec.friends + "</friends>" + spec.melee +
+        spec.ranged + spec.special + spec.extra + "<rangedarmorstrength>" +
+        std::to_string(spec.rangedArmour) + "</rangedarmorstrength><meleearmorstrength>" +
+        std::to_string(spec.meleeArmour) + "</meleearmorstrength>";
+    const auto& names = CreatureAnimationNames();
+    for (int i = 0; i < Creature::kSlots; ++i) {
+        const std::string& name = names[static_cast<std::size_t>(i)];
+        if (!spec.omit.empty() && name.rfind(spec.omit, 0) == 0) {
+            continue;
+        }
+        const int kind = ActionKindOfAnimation(i);
+        const bool oneTime = kind == ActionKind::kMelee || kind == ActionKind::kRangedStanding ||
+                             kind == ActionKind::kSpecialWeapon ||
+                             kind == ActionKind::kSpecialAbility || kind == ActionKind::kDeath;
+        xml += AnimationXml(name, 3, oneTime ? spec.actionFrame : -1, oneTime, spec.w, spec.h);
+    }
+    return xml + "</creature>";
+}
+
+std::string BulletXml(const BulletSpec& spec)
+{
+    std::string xml =
+        "<bullet name=\"" + spec.name + "\">" + SheetXml() + "<movespeed>" +
+        std::to_string(spec.moveSpeed) + "</movespeed><strength>" + std::to_string(spec.strength) +
+        "</strength><range>" + std::to_string(spec.range) + "</range><explosiontime>" +
+        std::to_string(spec.explosionTime) + "</explosiontime><collides>" + spec.collides +
+        "</collides><type>" + std::to_string(spec.type) + "</type>" + spec.extra;
+    for (const std::string& name : BulletAnimationNames()) {
+        const bool exploding = name == "exploding";
+        xml += AnimationXml(name, exploding ? spec.explodeFrames : 1, exploding ? 1 : -1, exploding,
+                            spec.w, spec.h);
+    }
+    return xml + "</bullet>";
+}
+
+std::string RangedXml(const std::string& bullet, int bullets, int reload, const std::string& ranges)
+{
+    return "<ranged><rangedbullet>" + bullet + "</rangedbullet><rangedstrength>10" +
+           "</rangedstrength><rangedreloadspeed>" + std::to_string(reload) +
+           "</rangedreloadspeed><maxrangedbullets>" + std::to_string(bullets) +
+           "</maxrangedbullets>" + ranges + "</ranged>";
+}
+
+void CreatureTest::SetUp()
+{
+    LevelTest::SetUp();
+    root_->WritePicture("sheet.tga", 512, 32);
+    ProgramRandom().Seed(1);
+}
+
+void CreatureTest::TearDown()
+{
+    LevelTest::TearDown();
+}
+
+Creature* CreatureTest::NewCreature(const CreatureSpec& spec)
+{
+    Write(spec.name, CreatureXml(spec));
+    auto* creature = dynamic_cast<Creature*>(game_->GetObject(spec.name));
+    EXPECT_NE(creature, nullptr) << spec.name;
+    if (creature != nullptr) {
+        creature->SetLevel(&L());
+    }
+    return creature;
+}
+
+Creature* CreatureTest::PlaceCreature(const CreatureSpec& spec, const XPoint& point)
+{
+    Creature* creature = NewCreature(spec);
+    if (creature != nullptr) {
+        EXPECT_TRUE(L().PlaceAt(point, creature, true));
+    }
+    return creature;
+}
+
+Bullet* CreatureTest::NewBullet(const BulletSpec& spec)
+{
+    Write(spec.name, BulletXml(spec));
+    auto* bullet = dynamic_cast<Bullet*>(game_->GetObject(spec.name));
+    EXPECT_NE(bullet, nullptr) << spec.name;
+    if (bullet != nullptr) {
+        bullet->SetLevel(&L());
+    }
+    return bullet;
+}
+
+void CreatureTest::SetTime(std::uint32_t ms)
+{
+    GameClock::Reset(ms, 0, true);
+}
+
+void CreatureTest::Step(std::uint32_t ms)
+{
+    SetTime(GameClock::GameTime() + ms);
+    L().AdvanceAnimations();
+}
+
+} // namespace objtest
