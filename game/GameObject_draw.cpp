@@ -165,9 +165,7 @@ bool GameObject::DropAtCentre(const XPoint& point)
     if (drop_->GetCurrentAnimation() != nullptr) {
         const XRect size = drop_->GetRect();
         const XPoint corner{point.x - size.w / 2, point.y - size.h / 2};
-        // A forced placement onto something is made but reports false: the level owns the
-        // drop then all the same, so it must not stay the drop as well.
-        placed = level_->PlaceAt(corner, drop_, true) || drop_->IsListed();
+        placed = level_->PlaceAt(corner, drop_, true);
     }
     if (!placed) {
         XLogManager::Instance()->Log(1, "Failed to drop object: " + drop_->GetName() +

@@ -24,12 +24,12 @@ const std::vector<ObjectKind>& BuiltInKinds()
     static const std::vector<ObjectKind> kinds = {
         {"wall", ObjectType::kWall, MakeObject<Wall>, CopyObjectAs<Wall>},
         {"tile", ObjectType::kTileObject, MakeObject<TileObject>, CopyObjectAs<TileObject>},
-        {"creature", ObjectType::kCreature, MakeObject<Creature>, CopyObjectAs<Creature>},
-        {"bullet", ObjectType::kBullet, MakeObject<Bullet>, CopyObjectAs<Bullet>},
         {"door", ObjectType::kDoor, MakeObject<Door>, CopyObjectAs<Door>},
         {"key", ObjectType::kKey, MakeObject<Key>, CopyObjectAs<Key>},
         {"container", ObjectType::kContainer, MakeObject<Container>, CopyObjectAs<Container>},
         {"infocenter", ObjectType::kInfoCenter, MakeObject<InfoCenter>, CopyObjectAs<InfoCenter>},
+        {"creature", ObjectType::kCreature, MakeObject<Creature>, CopyObjectAs<Creature>},
+        {"bullet", ObjectType::kBullet, MakeObject<Bullet>, CopyObjectAs<Bullet>},
     };
     return kinds;
 }
