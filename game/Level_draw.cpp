@@ -43,10 +43,12 @@ template <class T> T* Control(Menu* menu, const std::string& name)
 
 void Level::InsertByDepth(DepthList& list, int key, GameObject* object)
 {
-    if (list.empty() || key >= list.back().first) {
+    if (list.empty()) {
         list.emplace_back(key, object);
     } else if (key <= list.front().first) {
         list.emplace(list.begin(), key, object);
+    } else if (key >= list.back().first) {
+        list.emplace_back(key, object);
     } else {
         const auto at = std::find_if(list.begin(), list.end(),
                                      [key](const auto& entry) { return entry.first > key; });

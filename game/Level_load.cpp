@@ -5,6 +5,7 @@
 #include "Game.h"
 #include "GameObject.h"
 #include "HubExitTable.h"
+#include "KSystem.h"
 #include "Level.h"
 #include "LevelFile.h"
 #include "LevelKinds.h"
@@ -399,7 +400,7 @@ void Level::PlacePlayer(Creature& creature, std::size_t slot, const XPoint& hubS
 void Level::BuildSideBar(Player* player1, Player* player2)
 {
     XXMLNode document;
-    if (!document.Load("resources\\sidebar.mnu")) {
+    if (!document.Load(KSystem::AppRelativePath("resources\\sidebar.mnu"))) {
         Log(1, "The side bar could not be read; the level has none");
         return;
     }
