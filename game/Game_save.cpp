@@ -6,6 +6,7 @@
 #include "Creature.h"
 #include "HighScores.h"
 #include "KSystem.h"
+#include "Level.h"
 #include "Player.h"
 #include "SaveGameFile.h"
 #include "SaveGameName.h"
@@ -119,8 +120,12 @@ bool Game::LoadPlayerSlot(const std::string& fileName, int slot, XInputDevice* d
         return false; // the present player stays
     }
     auto& current = players_[static_cast<std::size_t>(slot)];
-    if (current != nullptr && level_ != nullptr) {
-        current->LeaveLevel(*level_);
+    // Neither level may keep the player about to be deleted.
+    for (Level* level : {level_.get(), previousLevel_.get()}) {
+        if (level != nullptr && current != nullptr && level->GetPlayer(slot) == current.get()) {
+            current->LeaveLevel(*level);
+            level->SetPlayer(slot, nullptr);
+        }
     }
     player->SetInputDevice(device);
     current = std::move(player);
