@@ -1,9 +1,14 @@
 // One level update with N wandering movers among walls: spread over a large level, or packed
 // into four clusters of a few regions each (dense buckets make every query look at more
-// candidates). Counters: collision queries and candidates tested per update.
+// candidates); N creatures hunting one player or idling out of range; 500 bullets in flight.
+// Counters: collision queries and candidates tested per update.
 #include "Animation.h"
+#include "Bullet.h"
+#include "Creature.h"
+#include "GameClock.h"
 #include "GameObject.h"
 #include "Level.h"
+#include "LevelPlayer.h"
 #include "ObjectLibrary.h"
 #include "Wall.h"
 #include "XLogManager.h"
@@ -14,6 +19,7 @@
 #include <cmath>
 #include <cstdint>
 #include <memory>
+#include <string>
 #include <vector>
 
 namespace {
@@ -174,5 +180,190 @@ void BM_LevelUpdate_Clustered(benchmark::State& state)
 
 } // namespace
 
+// The creature rows: a denser level (one wall in every 10 cells besides the border).
+constexpr int kCreatureWallOdds = 10;
+
+std::string AnimationXml(const std::string& name, bool oneTime)
+{
+    return "<animation name=\"" + name +
+           "\"><startframe>0</startframe><endframe>3</endframe><actionframe>2</actionframe>"
+           "<collisionrect>0,0,16,16</collisionrect><bulletpoint>8,8</bulletpoint><onetimeplay>" +
+           (oneTime ? std::string("1") : std::string("0")) +
+           "</onetimeplay><framespersecond>0</framespersecond></animation>";
+}
+
+std::string CreatureXml(const std::string& ai, int activationRange)
+{
+    std::string xml = "<creature name=\"bench.xml\"><sprite filename=\"bench.tga\"><size>16,16"
+                      "</size><frames>4</frames><framesperrow>4</framesperrow></sprite>"
+                      "<movespeed>2</movespeed><health>50</health><maxhealth>50</maxhealth>"
+                      "<pointvalue>5</pointvalue><ai>" +
+                      ai + "</ai><activationrange>" + std::to_string(activationRange) +
+                      "</activationrange><collides><object>player</object><object>enemy</object>"
+                      "<object>wall</object></collides><friends><object>enemy</object>"
+                      "<object>wall</object></friends><melee><meleestrength>1</meleestrength>"
+                      "<meleereloadspeed>0</meleereloadspeed></melee><rangedarmorstrength>0"
+                      "</rangedarmorstrength><meleearmorstrength>0</meleearmorstrength>";
+    for (int i = 0; i < Creature::kSlots; ++i) {
+        const int kind = ActionKindOfAnimation(i);
+        xml += AnimationXml(CreatureAnimationNames()[static_cast<std::size_t>(i)],
+                            kind == ActionKind::kMelee || kind == ActionKind::kDeath);
+    }
+    return xml + "</creature>";
+}
+
+// The hunted player: a creature of the player kind that stands still and never dies.
+class Target : public LevelPlayer {
+public:
+    explicit Target(Level& level) : creature(&level, CreatureKind::kPlayer)
+    {
+        creature.LoadFromNode(XXMLNode(CreatureXml("none", 0)));
+        creature.SetHealth(1 << 30);
+        creature.SetMaxHealth(1 << 30);
+    }
+    GameObject* GetCreature() const override { return const_cast<Creature*>(&creature); }
+    int GetCreatureHealth() const override { return creature.GetHealth(); }
+    void KillCreature() override {}
+    void LeaveLevel(Level& level) override { level.RemoveObject(&creature); }
+
+    Creature creature;
+};
+
+struct CreatureWorld {
+    std::unique_ptr<Level> level;
+    std::unique_ptr<Target> target;
+    Lcg random;
+};
+
+std::unique_ptr<CreatureWorld> MakeCreatureWorld(int creatures, int activationRange)
+{
+    XLogManager::Instance()->SetLevel(0);
+    GameClock::Reset(1000, 0, true);
+    auto world = std::make_unique<CreatureWorld>();
+    world->level = std::make_unique<Level>(nullptr);
+    Level& level = *world->level;
+    level.CreateGrids(kMapSize, kMapSize);
+    const std::unique_ptr<Wall> wall = WallPrototype();
+    const int tiles = level.GetWidth();
+    for (int row = 0; row < tiles; ++row) {
+        for (int column = 0; column < tiles; ++column) {
+            const bool border = row == 0 || column == 0 || row == tiles - 1 || column == tiles - 1;
+            if (border || world->random.Next() % kCreatureWallOdds == 0) {
+                GameObject* copy = ObjectLibrary::Clone(wall.get());
+                if (!level.PlaceInGrid({column * 32, row * 32}, copy)) {
+                    delete copy;
+                }
+            }
+        }
+    }
+    world->target = std::make_unique<Target>(level);
+    const XPoint middle{level.GetPixelWidth() / 2, level.GetPixelHeight() / 2};
+    level.PlaceAt(middle, &world->target->creature, true);
+    level.SetPlayer(0, world->target.get());
+    Creature prototype;
+    prototype.LoadFromNode(XXMLNode(CreatureXml("melee", activationRange)));
+    int placed = 0;
+    for (int attempt = 0; placed < creatures && attempt < creatures * 50; ++attempt) {
+        auto* creature = new Creature(prototype);
+        creature->SetLevel(&level);
+        const XPoint at{32 + world->random.Next() % (level.GetPixelWidth() - 64),
+                        32 + world->random.Next() % (level.GetPixelHeight() - 64)};
+        if (level.PlaceAt(at, creature, false)) {
+            ++placed;
+        } else {
+            delete creature;
+        }
+    }
+    return world;
+}
+
+void RunCreatures(benchmark::State& state, int activationRange)
+{
+    const auto world = MakeCreatureWorld(static_cast<int>(state.range(0)), activationRange);
+    long candidates = 0;
+    std::uint32_t now = GameClock::GameTime();
+    for (auto _ : state) {
+        now += 16;
+        GameClock::Reset(now, 0, true);
+        world->level->AdvanceAnimations();
+        world->level->Update();
+        candidates += world->level->GetCollisionTests();
+    }
+    state.counters["candidates"] =
+        benchmark::Counter(static_cast<double>(candidates), benchmark::Counter::kAvgIterations);
+    state.counters["objects"] = world->level->GetActiveCount();
+    world->level->RemovePlayers();
+}
+
+// Every creature within its activation range, chasing the one player.
+void BM_Creatures_Hunting(benchmark::State& state)
+{
+    RunCreatures(state, 100000);
+}
+
+// Spread over the level with the default activation range: most only test their distance.
+void BM_Creatures_DefaultRange(benchmark::State& state)
+{
+    RunCreatures(state, Creature::kDefaultActivationRange);
+}
+
+std::string BulletXml()
+{
+    std::string xml = "<bullet name=\"bolt.xml\"><sprite filename=\"bench.tga\"><size>8,8"
+                      "</size><frames>4</frames><framesperrow>4</framesperrow></sprite>"
+                      "<movespeed>6</movespeed><strength>1</strength><range>600</range>"
+                      "<explosiontime>0</explosiontime><collides><object>enemy</object>"
+                      "<object>wall</object></collides><type>1</type>";
+    for (const std::string& name : BulletAnimationNames()) {
+        xml += "<animation name=\"" + name +
+               "\"><startframe>0</startframe><endframe>1</endframe><collisionrect>0,0,6,6"
+               "</collisionrect><onetimeplay>0</onetimeplay><framespersecond>0</framespersecond>"
+               "</animation>";
+    }
+    return xml + "</bullet>";
+}
+
+// 500 bullets always in flight: each one that has ended is fired again from a random point.
+void BM_Bullets_InFlight(benchmark::State& state)
+{
+    const auto world = MakeCreatureWorld(0, 0);
+    Level& level = *world->level;
+    Bullet prototype;
+    prototype.LoadFromNode(XXMLNode(BulletXml()));
+    std::vector<std::unique_ptr<Bullet>> bullets;
+    for (int i = 0; i < state.range(0); ++i) {
+        bullets.push_back(std::make_unique<Bullet>(prototype));
+        bullets.back()->SetLevel(&level);
+    }
+    long candidates = 0;
+    long fired = 0;
+    std::uint32_t now = GameClock::GameTime();
+    for (auto _ : state) {
+        for (const auto& bullet : bullets) {
+            if (bullet->IsIdle()) {
+                bullet->SetPosition({32 + world->random.Next() % (level.GetPixelWidth() - 64),
+                                     32 + world->random.Next() % (level.GetPixelHeight() - 64)});
+                bullet->Fire(world->random.Next() % 8, 0.0f);
+                ++fired;
+            }
+        }
+        now += 16;
+        GameClock::Reset(now, 0, true);
+        level.Update();
+        candidates += level.GetCollisionTests();
+    }
+    state.counters["candidates"] =
+        benchmark::Counter(static_cast<double>(candidates), benchmark::Counter::kAvgIterations);
+    state.counters["fired"] =
+        benchmark::Counter(static_cast<double>(fired), benchmark::Counter::kAvgIterations);
+    for (const auto& bullet : bullets) {
+        level.RemoveObject(bullet.get());
+    }
+    level.RemovePlayers();
+}
+
 BENCHMARK(BM_LevelUpdate_Spread)->Arg(100)->Arg(500)->Arg(2000)->Unit(benchmark::kMicrosecond);
 BENCHMARK(BM_LevelUpdate_Clustered)->Arg(100)->Arg(500)->Arg(2000)->Unit(benchmark::kMicrosecond);
+BENCHMARK(BM_Creatures_Hunting)->Arg(100)->Arg(500)->Arg(2000)->Unit(benchmark::kMicrosecond);
+BENCHMARK(BM_Creatures_DefaultRange)->Arg(100)->Arg(500)->Arg(2000)->Unit(benchmark::kMicrosecond);
+BENCHMARK(BM_Bullets_InFlight)->Arg(500)->Unit(benchmark::kMicrosecond);

@@ -50,6 +50,13 @@ Bullet::Bullet(const Bullet& p)
     CopyFrom(p);
 }
 
+Bullet::~Bullet()
+{
+    if (firer_ != nullptr) {
+        firer_->ForgetBullet(this);
+    }
+}
+
 bool Bullet::LoadFromFile(const std::string& path)
 {
     XXMLNode document;

@@ -32,6 +32,8 @@ public:
     Bullet();
     // A copy of a prototype: velocity, launch point and landing offset 0; timer restarted.
     explicit Bullet(const Bullet& prototype);
+    // Leaves its firer's pool, so whichever of the two goes first, neither is freed twice.
+    ~Bullet() override;
 
     // The "bullet" file; false (logged) for a missing required element, a missing animation
     // (after the "fly" fallback), or a flight kind that would never move or end.

@@ -13,7 +13,7 @@
 #include "XString.h"
 #include "XXMLNode.h"
 
-#include <map>
+#include <bit>
 #include <memory>
 
 namespace {
@@ -21,28 +21,6 @@ namespace {
 constexpr const char* kGroupPrefixes[8] = {"idle_",    "move_",   "fire_m_",   "fire_r_",
                                            "fire_sr_", "fire_s_", "sability_", "death_"};
 constexpr const char* kDirectionSuffixes[8] = {"n", "nw", "w", "sw", "s", "se", "e", "ne"};
-
-// Group base by action kind 0..7.
-constexpr int kGroupBase[8] = {0, 8, 16, 32, 24, 40, 56, 48};
-
-std::map<int, int> BuildKeyMap()
-{
-    std::map<int, int> map;
-    for (int d = 0; d < 8; ++d) {
-        const int b = 1 << d;
-        map[b] = d;
-        map[AnimationKey::kMoving | b] = 8 + d;
-        map[AnimationKey::kMelee | b] = 16 + d;
-        map[AnimationKey::kMoving | AnimationKey::kRanged | b] = 24 + d;
-        map[AnimationKey::kRanged | b] = 32 + d;
-        map[AnimationKey::kSpecial | b] = 40 + d;
-        map[AnimationKey::kMoving | AnimationKey::kSpecial | b] = 40 + d;
-        map[AnimationKey::kAbility | b] = 48 + d;
-        map[AnimationKey::kMoving | AnimationKey::kAbility | b] = 48 + d;
-        map[AnimationKey::kDeath | b] = 56 + d;
-    }
-    return map;
-}
 
 std::uint32_t Now()
 {
@@ -107,9 +85,41 @@ int MakeAnimationKey(int actionKind, int direction)
 
 int AnimationIndexOfKey(int key)
 {
-    static const std::map<int, int> map = BuildKeyMap();
-    const auto found = map.find(key);
-    return found == map.end() ? 0 : found->second;
+    // The 80 keys of the map: one direction bit and one of ten action combinations.
+    const auto bits = static_cast<unsigned>(key & 0xFF);
+    if (!std::has_single_bit(bits)) {
+        return 0;
+    }
+    const int d = std::countr_zero(bits);
+    using namespace AnimationKey;
+    switch (key & ~0xFF) {
+    case 0:
+        return d;
+    case kMoving:
+        return 8 + d;
+    case kMelee:
+        return 16 + d;
+    case kMoving | kRanged:
+        return 24 + d;
+    case kRanged:
+        return 32 + d;
+    case kSpecial:
+    case kMoving | kSpecial:
+        return 40 + d;
+    case kAbility:
+    case kMoving | kAbility:
+        return 48 + d;
+    case kDeath:
+        return 56 + d;
+    default:
+        return 0;
+    }
+}
+
+bool LogWants(int level)
+{
+    return static_cast<unsigned>(level) <=
+           static_cast<unsigned>(XLogManager::Instance()->GetLevel());
 }
 
 const int SlideDirectionTable[9][3] = {{0, 1, 7}, {1, 2, 0}, {2, 3, 1}, {3, 4, 2}, {4, 5, 3},
@@ -152,14 +162,22 @@ Creature::~Creature()
 void Creature::ReleasePool(std::vector<Bullet*>& pool)
 {
     for (Bullet* bullet : pool) {
+        bullet->AssignFirer(nullptr); // it no longer reports back to this pool
         if (bullet->IsIdle()) {
             delete bullet;
         } else {
             bullet->SetDeleteWhenDone(); // the level deletes it when it ends
-            bullet->AssignFirer(nullptr);
         }
     }
     pool.clear();
+}
+
+void Creature::ForgetBullet(const Bullet* bullet)
+{
+    // A level that goes while the bullet flies deletes it with its other objects.
+    for (auto* pool : {&rangedPool_, &specialPool_, &deathPool_}) {
+        std::erase(*pool, bullet);
+    }
 }
 
 bool Creature::CopyFrom(const Creature& p)

@@ -84,6 +84,8 @@ int ActionKindOfAnimation(int index);
 int MakeAnimationKey(int actionKind, int direction);
 // The animation index of a key; 0 for a key not in the map (e.g. direction 8).
 int AnimationIndexOfKey(int key);
+// Whether the log writes lines of that level (the busy lines are built only then).
+bool LogWants(int level);
 // The three directions a move tries in order, per direction 0..8.
 extern const int SlideDirectionTable[9][3];
 
@@ -198,6 +200,8 @@ public:
     void AddMeleeTarget(GameObject* target) { meleeTargets_.push_back(target); }
     const std::vector<GameObject*>& GetMeleeTargets() const { return meleeTargets_; }
     void ClearMeleeTargets() { meleeTargets_.clear(); }
+    // Drops a bullet that is being deleted from the pools.
+    void ForgetBullet(const Bullet* bullet);
     // Drops object from the melee targets (it is about to be deleted).
     void ForgetTarget(const GameObject* object) { std::erase(meleeTargets_, object); }
 

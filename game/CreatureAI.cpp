@@ -205,7 +205,9 @@ bool AIBehaviourSelectsAbility(const std::string& name)
 
 void AI_DirectMeleeAttack(Creature& creature)
 {
-    XLogManager::Instance()->Log(100, "Enter: AI_DirectMeleeAttack()");
+    if (LogWants(100)) {
+        XLogManager::Instance()->Log(100, "Enter: AI_DirectMeleeAttack()");
+    }
     Level* level = creature.GetLevel();
     const XPoint c = creature.Centre();
     ChaseStep(creature, level ? level->NearestPlayerCentre(c) : c);

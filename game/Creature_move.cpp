@@ -117,7 +117,9 @@ void Creature::Update()
 
 int Creature::Move(int direction)
 {
-    XLogManager::Instance()->Log(75, "Trying to move in dir: " + std::to_string(direction));
+    if (LogWants(75)) {
+        XLogManager::Instance()->Log(75, "Trying to move in dir: " + std::to_string(direction));
+    }
     return MoveWithSpeed(direction, {moveSpeed_, moveSpeed_});
 }
 
@@ -180,7 +182,10 @@ int Creature::TryMoveBy(int direction, const XPoint& speed)
 int Creature::HandlePlayerCollisions(int direction, int count)
 {
     (void)direction;
-    XLogManager::Instance()->Log(75, "Handle Player Collisions - count = " + std::to_string(count));
+    if (LogWants(75)) {
+        XLogManager::Instance()->Log(75,
+                                     "Handle Player Collisions - count = " + std::to_string(count));
+    }
     int result = kMoveMoved;
     for (int i = 0; i < count; ++i) {
         GameObject* hit = results_[static_cast<std::size_t>(i)];

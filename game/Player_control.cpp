@@ -29,7 +29,9 @@ void Player::Control()
         return;
     }
     const int direction = ControlDirection();
-    XLogManager::Instance()->Log(75, "Move Direction = " + std::to_string(direction));
+    if (LogWants(75)) {
+        XLogManager::Instance()->Log(75, "Move Direction = " + std::to_string(direction));
+    }
     const int speed = c->GetMoveSpeed();
     const int result = c->MoveWithSpeed(direction, {speed, speed});
     int key = result == Creature::kMoveMoved ? AnimationKey::kMoving : 0;
@@ -81,14 +83,20 @@ int Player::ControlDirection()
     const int y = ActionValue(PlayerAction::kYAxis);
     int vertical = Direction::kNone;
     if (ActionValue(PlayerAction::kUp) != 0 || y < 0) {
-        log.Log(75, "Move Up");
+        if (LogWants(75)) {
+            log.Log(75, "Move Up");
+        }
         vertical = far.y - centre.y >= kLeashVertical ? Direction::kNone : Direction::kNorth;
     } else if (ActionValue(PlayerAction::kDown) != 0 || y > 0) {
-        log.Log(75, "Move Down");
+        if (LogWants(75)) {
+            log.Log(75, "Move Down");
+        }
         vertical = far.y - centre.y <= -kLeashVertical ? Direction::kNone : Direction::kSouth;
     }
     if (ActionValue(PlayerAction::kLeft) != 0 || x < 0) {
-        log.Log(75, "Move Left");
+        if (LogWants(75)) {
+            log.Log(75, "Move Left");
+        }
         if (far.x - centre.x >= kLeashHorizontal) {
             return vertical;
         }
@@ -97,7 +105,9 @@ int Player::ControlDirection()
                                                : Direction::kWest;
     }
     if (ActionValue(PlayerAction::kRight) != 0 || x > 0) {
-        log.Log(75, "Move Right");
+        if (LogWants(75)) {
+            log.Log(75, "Move Right");
+        }
         if (far.x - centre.x <= -kLeashHorizontal) {
             return vertical;
         }

@@ -116,6 +116,34 @@ TEST(XRectRecord, CentreTruncatesTowardsZeroAndCentredAtPlacesASize)
     EXPECT_EQ(placed.centre, (XPoint{0, 0}));
 }
 
+TEST(XRectRecord, CentredOnRectAndClampCorner)
+{
+    const struct {
+        XRect size, on;
+        const char* placed;
+    } centred[] = {
+        {{0, 0, 40, 40}, {60, 62, 4, 4}, "42,44,40,40"},
+        {{9, 9, 5, 3}, {0, 0, 16, 16}, "6,7,5,3"},
+        {{0, 0, 10, 10}, {-7, -7, 3, 3}, "-11,-11,10,10"}, // halves truncated towards zero
+    };
+    for (const auto& c : centred) {
+        EXPECT_EQ(XRect::CentredOnRect(c.size, c.on).ToString(","), c.placed);
+    }
+    const struct {
+        XRect rect;
+        const char* clamped;
+    } clamps[] = {
+        {{-5, 10, 20, 20}, "0,10,20,20"},
+        {{150, -1, 20, 20}, "100,0,20,20"},
+        {{50, 300, 7, 7}, "50,200,7,7"},
+    };
+    for (const auto& c : clamps) {
+        XRect rect = c.rect;
+        rect.ClampCorner(100, 200);
+        EXPECT_EQ(rect.ToString(","), c.clamped);
+    }
+}
+
 TEST(Segments, CrossOnlyStrictlyInsideBoth)
 {
     const struct {

@@ -65,7 +65,8 @@ std::string CreatureXml(const CreatureSpec& spec)
         const bool oneTime = kind == ActionKind::kMelee || kind == ActionKind::kRangedStanding ||
                              kind == ActionKind::kSpecialWeapon ||
                              kind == ActionKind::kSpecialAbility || kind == ActionKind::kDeath;
-        xml += AnimationXml(name, 3, oneTime ? spec.actionFrame : -1, oneTime, spec.w, spec.h);
+        xml += AnimationXml(name, oneTime ? spec.oneTimeEnd : 3, oneTime ? spec.actionFrame : -1,
+                            oneTime, spec.w, spec.h);
     }
     return xml + "</creature>";
 }
@@ -103,7 +104,42 @@ void CreatureTest::SetUp()
 
 void CreatureTest::TearDown()
 {
+    if (game_ && game_->GetLevel() != nullptr) {
+        L().RemovePlayers();
+    }
+    for (auto& player : players_) {
+        player.reset();
+    }
     LevelTest::TearDown();
+}
+
+CreatureSpec CreatureTest::HeroSpec()
+{
+    BulletSpec shot;
+    shot.collides = "<object>enemy</object><object>wall</object>";
+    Write(shot.name, BulletXml(shot));
+    CreatureSpec hero;
+    hero.name = "hero.xml";
+    hero.friends = "<object>player</object><object>wall</object>";
+    hero.collides = "<object>enemy</object><object>wall</object><object>player</object>";
+    hero.melee = "<melee><meleestrength>40</meleestrength><meleereloadspeed>0"
+                 "</meleereloadspeed></melee>";
+    hero.ranged = RangedXml("shot.xml", 4);
+    return hero;
+}
+
+Player* CreatureTest::AddPlayer(int slot, const CreatureSpec& spec, const XPoint& point,
+                                XInputMgr* input)
+{
+    Write(spec.name, CreatureXml(spec));
+    auto player = std::make_unique<Player>(input);
+    EXPECT_TRUE(player->CreateCharacter("resources\\" + spec.name, "P", nullptr));
+    player->EnterLevel(&L());
+    L().SetPlayer(slot, player.get());
+    L().CreatePlayerStats(player.get());
+    EXPECT_TRUE(L().PlaceAt(point, player->GetCharacter(), true));
+    players_[static_cast<std::size_t>(slot)] = std::move(player);
+    return players_[static_cast<std::size_t>(slot)].get();
 }
 
 Creature* CreatureTest::NewCreature(const CreatureSpec& spec)

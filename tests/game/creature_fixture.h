@@ -5,8 +5,11 @@
 
 #include "Bullet.h"
 #include "Creature.h"
+#include "Player.h"
 #include "level_fixture.h"
 
+#include <array>
+#include <memory>
 #include <string>
 
 namespace objtest {
@@ -29,8 +32,9 @@ struct CreatureSpec {
     std::string extra;   // more elements (activationrange, specialability, deathweapon, ...)
     int meleeArmour = 0;
     int rangedArmour = 0;
-    int actionFrame = 2; // of the one-time animations (frames 0..3)
-    std::string omit;    // prefix of animation names left out
+    int actionFrame = 2; // of the one-time animations (frames 0..oneTimeEnd)
+    int oneTimeEnd = 3;
+    std::string omit; // prefix of animation names left out
 };
 
 struct BulletSpec {
@@ -69,6 +73,14 @@ protected:
     // Advances the game clock by ms and steps every animation once.
     void Step(std::uint32_t ms = 0);
     static void SetTime(std::uint32_t ms);
+    // A player in slot with a character from spec (kind player) placed at point; the fixture
+    // owns it and takes it out of the level before the level goes.
+    Player* AddPlayer(int slot, const CreatureSpec& spec, const XPoint& point,
+                      XInputMgr* input = nullptr);
+    // A character spec with every weapon a player can use (melee, ranged "shot.xml").
+    CreatureSpec HeroSpec();
+
+    std::array<std::unique_ptr<Player>, 2> players_;
 };
 
 } // namespace objtest

@@ -139,7 +139,7 @@ TEST_F(CreatureLoad, CopiesRebuildPoolsAndTakeTheHardestTimers)
 {
     game_->SetDifficulty(6);
     BulletSpec shot;
-    NewBullet(shot);
+    Write(shot.name, BulletXml(shot));
     CreatureSpec spec;
     spec.ranged = RangedXml("shot.xml", 3, 1000);
     spec.extra = "<specialability type=\"inviso\"><timer1>3000</timer1><timer2>500</timer2>"
@@ -335,7 +335,7 @@ TEST_F(CreatureStats, PoolStrengthFollowsAndZeroDivisorKeepsIt)
 {
     BulletSpec shot;
     shot.strength = 12;
-    NewBullet(shot);
+    Write(shot.name, BulletXml(shot));
     CreatureSpec spec;
     spec.ranged = RangedXml("shot.xml", 2);
     std::unique_ptr<Creature> creature(NewCreature(spec));
@@ -356,6 +356,25 @@ class CreatureAnimation : public CreatureTest {};
 
 TEST_F(CreatureAnimation, KeysSelectSlotsAndKeepOrRestartFrames)
 {
+    for (int d = 0; d < 8; ++d) {
+        const int b = 1 << d;
+        const int keys[10][2] = {{b, d},
+                                 {AnimationKey::kMoving | b, 8 + d},
+                                 {AnimationKey::kMelee | b, 16 + d},
+                                 {AnimationKey::kMoving | AnimationKey::kRanged | b, 24 + d},
+                                 {AnimationKey::kRanged | b, 32 + d},
+                                 {AnimationKey::kSpecial | b, 40 + d},
+                                 {AnimationKey::kMoving | AnimationKey::kSpecial | b, 40 + d},
+                                 {AnimationKey::kAbility | b, 48 + d},
+                                 {AnimationKey::kMoving | AnimationKey::kAbility | b, 48 + d},
+                                 {AnimationKey::kDeath | b, 56 + d}};
+        for (const auto& [key, index] : keys) {
+            EXPECT_EQ(AnimationIndexOfKey(key), index) << std::hex << key;
+        }
+    }
+    EXPECT_EQ(AnimationIndexOfKey(0), 0);
+    EXPECT_EQ(AnimationIndexOfKey(3), 0) << "two direction bits";
+    EXPECT_EQ(AnimationIndexOfKey(AnimationKey::kDeath | AnimationKey::kMoving | 1), 0);
     EXPECT_EQ(AnimationIndexOfKey(1 << 8), 0);
     EXPECT_EQ(AnimationIndexOfKey(AnimationKey::kMelee | AnimationKey::kMoving | 1), 0);
     EXPECT_EQ(AnimationIndexOfKey(AnimationKey::kRanged | AnimationKey::kMoving | (1 << 6)), 30);

@@ -1,5 +1,6 @@
 // The object library (one read per file, copies handed out, exact root tags, failures never
 // cached, self-referring drops refused) and the wall and tile loaders.
+#include "Bullet.h"
 #include "Game.h"
 #include "ObjectLibrary.h"
 #include "TileObject.h"
@@ -41,6 +42,12 @@ protected:
         root_.WritePicture("wall.tga", 32, 32);
         ObjectLibrary::RegisterKind(
             {"bullet", ObjectType::kBullet, MakeObject<Dropper>, CopyObjectAs<Dropper>});
+    }
+    // The kind table outlives the test: the real bullet class comes back.
+    void TearDown() override
+    {
+        ObjectLibrary::RegisterKind(
+            {"bullet", ObjectType::kBullet, MakeObject<Bullet>, CopyObjectAs<Bullet>});
     }
     void Remove(const std::string& name)
     {
