@@ -94,7 +94,6 @@ public:
     MenuTextBox* GetTimerControl() const { return timerControl_; }
     bool GetDrawShadows() const { return drawShadows_; }
     bool GetShowDebugInfo() const { return showDebugInfo_; }
-    bool GetIgnorePowerUpDifficulty() const { return ignorePowerUpDifficulty_; }
     XFont* GetMessageFont() const { return messageFont_.get(); }
 
     // Set-up by the loader, in this order: tile and region size, then the grids.
@@ -192,6 +191,9 @@ public:
     void SetExitTarget(const std::string& cell, const std::string& levelRef);
     std::string GetExitTarget(const std::string& cell) const;
     bool LeftThroughExit() const { return leftThroughExit_; }
+    // The level file's "ignorepudifficulty": power-up times are not scaled by difficulty.
+    bool IgnoresPowerUpDifficulty() const { return ignorePowerUpDifficulty_; }
+    void SetIgnorePowerUpDifficulty(bool ignore) { ignorePowerUpDifficulty_ = ignore; }
 
     Game* GetGame() const { return game_; }
     const std::string& GetLevelFile() const { return fileName_; }
@@ -317,13 +319,13 @@ private:
     std::unique_ptr<GameObject> completionKey_;
     std::map<std::string, std::string> exits_; // level reference by map cell "x,y"
     bool leftThroughExit_ = false;
+    bool ignorePowerUpDifficulty_ = false;
 
     // Set by the loader.
     std::string friendlyName_;
     std::unique_ptr<XFont> messageFont_;
     int startId_ = 0;
     int openExits_ = 0;
-    bool ignorePowerUpDifficulty_ = false;
     bool drawShadows_ = true;
     bool showDebugInfo_ = false;
     std::map<std::string, std::string> infoItems_;

@@ -1,16 +1,18 @@
-// The loader's and the drawing's questions to particular kinds. Exits and power-ups answer as
-// plain objects until their classes exist: no crystal, no target, nothing to lock.
+// The loader's and the drawing's questions to particular kinds.
 #include "LevelKinds.h"
 
 #include "Door.h"
+#include "Exit.h"
 #include "GameObject.h"
 #include "InfoCenter.h"
 #include "Player.h"
+#include "PowerUp.h"
 #include "XRect.h"
 
-bool IsCrystalPowerUp(const GameObject& /*object*/)
+bool IsCrystalPowerUp(const GameObject& object)
 {
-    return false;
+    const auto* powerUp = dynamic_cast<const PowerUp*>(&object);
+    return powerUp != nullptr && (powerUp->GetModifyBits() & PowerUpBit::kTreasure1) != 0;
 }
 
 void SetInfoCentreText(GameObject& /*infoCentre*/, const std::string& /*text*/)

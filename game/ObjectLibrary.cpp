@@ -4,10 +4,14 @@
 #include "Container.h"
 #include "Creature.h"
 #include "Door.h"
+#include "Exit.h"
 #include "GameObject.h"
+#include "Generator.h"
 #include "InfoCenter.h"
 #include "KSystem.h"
 #include "Key.h"
+#include "PowerUp.h"
+#include "Teleporter.h"
 #include "TileObject.h"
 #include "Wall.h"
 #include "XLogManager.h"
@@ -27,6 +31,10 @@ const std::vector<ObjectKind>& BuiltInKinds()
         {"door", ObjectType::kDoor, MakeObject<Door>, CopyObjectAs<Door>},
         {"key", ObjectType::kKey, MakeObject<Key>, CopyObjectAs<Key>},
         {"container", ObjectType::kContainer, MakeObject<Container>, CopyObjectAs<Container>},
+        {"exit", ObjectType::kExit, MakeObject<Exit>, CopyObjectAs<Exit>},
+        {"generator", ObjectType::kGenerator, MakeObject<Generator>, CopyObjectAs<Generator>},
+        {"powerup", ObjectType::kPowerUp, MakeObject<PowerUp>, CopyObjectAs<PowerUp>},
+        {"teleporter", ObjectType::kTeleporter, MakeObject<Teleporter>, CopyObjectAs<Teleporter>},
         {"infocenter", ObjectType::kInfoCenter, MakeObject<InfoCenter>, CopyObjectAs<InfoCenter>},
         {"creature", ObjectType::kCreature, MakeObject<Creature>, CopyObjectAs<Creature>},
         {"bullet", ObjectType::kBullet, MakeObject<Bullet>, CopyObjectAs<Bullet>},

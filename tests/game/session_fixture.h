@@ -5,6 +5,7 @@
 
 #include "Game.h"
 #include "MenuHandler.h"
+#include "ObjectLibrary.h"
 #include "QuellbaySettings.h"
 #include "creature_fixture.h"
 #include "object_fixture.h"
@@ -71,9 +72,10 @@ protected:
     void WriteCampaign(const std::string& hub);
     // A new-game session with one or two players named "Ann" and "Bob" on hero.xml.
     std::unique_ptr<Game> NewSession(bool two, int difficulty = 2);
-    // Makes the exit stand-in kind usable from files while the test runs.
+    // Exits from files are stand-ins (one 32 x 32 animation, no behaviour) while the test runs.
     void UseExitStandIns();
 
+    ObjectKind savedExitKind_;
     objtest::DataRoot root_;
     FakeHost host_;
 };
