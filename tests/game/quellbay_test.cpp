@@ -129,6 +129,21 @@ TEST_F(QuellbayTest, MusicOffPlaysNothing)
     EXPECT_FALSE(app.StartMusic());
 }
 
+TEST_F(QuellbayTest, APausedSessionKeepsTheClockFrozenThroughActivation)
+{
+    Quellbay app;
+    ASSERT_TRUE(app.CreateEmptyGame());
+    app.GetGame()->TogglePause();
+    ASSERT_TRUE(app.GetGame()->IsPaused());
+    ASSERT_TRUE(GameClock::IsFrozen());
+    Activate(app, false);
+    Activate(app, true);
+    EXPECT_TRUE(app.IsActive());
+    EXPECT_TRUE(GameClock::IsFrozen()) << "only the session's own unpause starts it again";
+    app.GetGame()->TogglePause();
+    EXPECT_FALSE(GameClock::IsFrozen());
+}
+
 TEST_F(QuellbayTest, GameOperationsWithoutAWindow)
 {
     Quellbay app;

@@ -271,6 +271,26 @@ TEST_F(GameTest, ExitThenTimeOutSavesALivingCharacter)
     EXPECT_GT(stored.GetCreatureHealth(), 0) << "the hub save holds a living character";
 }
 
+TEST_F(GameTest, TimeOutKillsEveryPlayerInASlotOnTheHardDifficulties)
+{
+    struct Case {
+        int difficulty;
+        bool killed;
+    };
+    for (const Case c : {Case{4, true}, Case{6, true}, Case{2, false}}) {
+        auto game = NewSession(true, c.difficulty);
+        ASSERT_NE(game, nullptr);
+        CloseWelcome(*game);
+        ASSERT_TRUE(game->EnterLevel("0:maps\\z1_7.lvl", false));
+        // Ann has left; Bob is still in the level when the time runs out.
+        game->GetLevel()->PlayerLeaveTo(game->GetPlayer(0)->GetCharacter(), "0:maps\\hub.lvl",
+                                        false);
+        FrameAt(*game, GameClock::GameTime() + 5000);
+        EXPECT_EQ(game->GetPlayer(0)->GetCreatureHealth() <= 0, c.killed) << c.difficulty;
+        EXPECT_EQ(game->GetPlayer(1)->GetCreatureHealth() <= 0, c.killed) << c.difficulty;
+    }
+}
+
 TEST_F(GameTest, CompletedLevelShowsItsSummaryUntilAKeyIsPressedAndReleased)
 {
     auto game = NewSession(false);

@@ -139,6 +139,21 @@ TEST_F(LoaderTest, HubStartBesideTheExitOfThePreviousLevel)
     ASSERT_TRUE(Load("maps\\hub.lvl", "maps\\nowhere.lvl"));
     EXPECT_EQ(game_.GetPlayer(0)->GetCharacter()->GetPosition(), (XPoint{32, 32}))
         << "a level missing from the table: the start position";
+
+    // Walls on every cell around the exit: placed at the start position instead of nowhere.
+    std::vector<MapCell> walled = {{0, 1, 6, 3}};
+    for (int x = 0; x <= 2; ++x) {
+        for (int y = 5; y <= 7; ++y) {
+            if (x != 1 || y != 6) {
+                walled.push_back({0, x, y, 1});
+            }
+        }
+    }
+    WriteLevel("walled", 4, 8, 1, walled, "hub=\"\"");
+    ASSERT_TRUE(Load("maps\\walled.lvl", "maps\\z1_3.lvl"));
+    EXPECT_EQ(game_.GetPlayer(0)->GetCharacter()->GetPosition(), (XPoint{32, 32}));
+    EXPECT_TRUE(L().IsPlayerInLevel(0));
+    EXPECT_TRUE(game_.GetPlayer(0)->GetCharacter()->IsListed()) << "listed in the level";
 }
 
 TEST_F(LoaderTest, MalformedFilesAreRefused)
