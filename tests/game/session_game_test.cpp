@@ -80,6 +80,25 @@ TEST_F(GameTest, NewGameRefusals)
     }
 }
 
+TEST_F(GameTest, ARefusedLevelReturnsToTheMainMenu)
+{
+    auto game = NewSession(false);
+    ASSERT_NE(game, nullptr);
+    CloseWelcome(*game);
+    root_.WriteResource("maps/short.lvl", "<level><index /><map width=\"4\" height=\"2\" "
+                                          "tilesize=\"32\" floor=\"f.tga\">maps\\short.map</map>"
+                                          "<exits /><dropindex /><startpos><pos p1=\"0,0\" "
+                                          "p2=\"1,0\" /></startpos></level>");
+    root_.WriteResource("maps/short.map", "1234567"); // one byte short of 4 x 2
+    EXPECT_FALSE(game->EnterLevel("0:maps\\short.lvl", false));
+    EXPECT_EQ(game->GetLevel(), nullptr);
+    EXPECT_TRUE(game->IsEndPending());
+    EXPECT_FALSE(game->IsEndRestart()) << "back to the menus, not a restart of the bad level";
+    FrameAt(*game, GameClock::GameTime() + 11);
+    EXPECT_EQ(host_.menus, std::vector<std::string>{"mainmenu.mnu"});
+    EXPECT_EQ(host_.deletes, 1);
+}
+
 TEST_F(GameTest, OneUpdatePerDueFrameAndNoCatchUp)
 {
     auto game = NewSession(false);
