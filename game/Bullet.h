@@ -51,6 +51,9 @@ public:
     void SetDeleteWhenDone() { deleteWhenDone_ = true; }
     bool IsDeleteWhenDone() const { return deleteWhenDone_; }
     bool IsIdle() const { return GetCurrentAnimationIndex() == kIdle; }
+    // Idle and out of the level's lists: a bullet that ended during this update stays listed
+    // until the level flushes its removals, and firing it then would be refused.
+    bool IsInPool() const { return IsIdle() && !IsListed(); }
 
     // Collision width and height of the animation of a direction (8: the idle one).
     XPoint ShotFrameSize(int direction) const;

@@ -35,7 +35,7 @@ Spread SpreadOf(int multishot)
 Bullet* Creature::FirstIdle(const std::vector<Bullet*>& pool) const
 {
     for (Bullet* bullet : pool) {
-        if (bullet->IsIdle()) {
+        if (bullet->IsInPool()) {
             return bullet;
         }
     }
@@ -133,7 +133,7 @@ void Creature::FireAllDirections()
 void Creature::FireRaining(int direction)
 {
     for (Bullet* bullet : specialPool_) {
-        if (bullet->IsIdle()) {
+        if (bullet->IsInPool()) {
             Launch(*bullet, LaunchPoint(), bullet->ShotFrameSize(direction), direction, 0.0f);
         }
     }
@@ -155,7 +155,7 @@ void Creature::FireCircle(int direction)
     const float step = 360.0f / static_cast<float>(n);
     float angle = 0.0f;
     for (Bullet* bullet : specialPool_) {
-        if (bullet->IsIdle()) {
+        if (bullet->IsInPool()) {
             const double radians = static_cast<double>(angle) * 0.017453292522222223;
             bullet->SetLandingOffset({static_cast<int>(maxAttackRange_ * std::cos(radians)),
                                       static_cast<int>(maxAttackRange_ * std::sin(radians))});
@@ -178,7 +178,7 @@ void Creature::FireDeathWeapon()
     const XPoint centre{position_.x + half.x, position_.y + half.y};
     for (Bullet* bullet : deathPool_) {
         // A bullet still flying is listed already: firing it again would list it twice.
-        if (bullet->IsIdle()) {
+        if (bullet->IsInPool()) {
             Launch(*bullet, centre, bullet->ShotFrameSize(facing), facing, 0.0f);
         }
     }
@@ -286,7 +286,7 @@ void Creature::RemoveAllObjects(Level& level)
 {
     for (auto* pool : {&rangedPool_, &specialPool_, &deathPool_}) {
         for (Bullet* bullet : *pool) {
-            if (!bullet->IsIdle()) {
+            if (!bullet->IsIdle() || bullet->IsListed()) {
                 level.RemoveObject(bullet);
                 bullet->SetCurrentAnimationIndex(Bullet::kIdle);
             }

@@ -509,4 +509,30 @@ TEST_F(Weapons, LobWithoutLandingOffsetRisesAndFallsInPlace)
     EXPECT_LE(lob->GetElevation(), 0);
 }
 
+TEST_F(Weapons, BulletEndedThisUpdateIsNotFiredUntilTheLevelLetsItGo)
+{
+    // A pool of one: the bullet explodes on a wall at launch and ends; its creature fires again
+    // before the level has flushed the removal.
+    PlaceWall({206, 190});
+    BulletSpec spec;
+    spec.explosionTime = 0;
+    Creature* shooter = Shooter(spec, 1, {200, 200});
+    ASSERT_NE(shooter, nullptr);
+    Bullet* bullet = shooter->GetRangedPool()[0];
+    SetTime(GameClock::GameTime() + 1);
+    shooter->FireRanged(Direction::kEast);
+    ASSERT_EQ(bullet->GetCurrentAnimationIndex(), Bullet::kExploding);
+    SetTime(GameClock::GameTime() + 1);
+    bullet->Update();
+    ASSERT_TRUE(bullet->IsIdle());
+    ASSERT_TRUE(bullet->IsListed()) << "removal pending";
+    shooter->FireRanged(Direction::kEast);
+    EXPECT_TRUE(bullet->IsIdle()) << "not fired while still listed";
+    L().FlushRemoved();
+    SetTime(GameClock::GameTime() + 1);
+    shooter->FireRanged(Direction::kEast);
+    EXPECT_TRUE(bullet->IsListed());
+    EXPECT_EQ(bullet->GetCurrentAnimationIndex(), Bullet::kExploding) << "fired again";
+}
+
 } // namespace

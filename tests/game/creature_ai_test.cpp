@@ -107,7 +107,8 @@ TEST_F(Behaviours, ChaserClosesInAndStrikes)
     spec.name = "chaser.xml";
     spec.ai = "melee";
     spec.friends = "<object>enemy</object><object>wall</object>";
-    spec.melee = "<melee><meleestrength>7</meleestrength><meleereloadspeed>0"
+    // The melee timer is consulted by nothing: a reload this long does not hold the blows.
+    spec.melee = "<melee><meleestrength>7</meleestrength><meleereloadspeed>100000000"
                  "</meleereloadspeed></melee>";
     Creature* chaser = PlaceCreature(spec, {200, 200});
     ASSERT_NE(chaser, nullptr);
@@ -222,6 +223,30 @@ TEST_F(Behaviours, InvisibilityTimeline)
     SetTime(reappeared + 2001);
     AI_InvisibleMeleeAttack(*ghost);
     EXPECT_EQ(ghost->CurrentActionKind(), ActionKind::kSpecialAbility) << "vanishes again";
+}
+
+TEST_F(Behaviours, HiddenCreatureReappearsInsteadOfStriking)
+{
+    Player* player = AddPlayer(0, HeroSpec(), {216, 200});
+    CreatureSpec spec;
+    spec.name = "lurker.xml";
+    spec.ai = "invisimelee";
+    spec.friends = "<object>enemy</object><object>wall</object>";
+    spec.melee = "<melee><meleestrength>9</meleestrength><meleereloadspeed>0"
+                 "</meleereloadspeed></melee>";
+    spec.extra = "<specialability type=\"inviso\"><timer1>5000</timer1><timer2>5000</timer2>"
+                 "</specialability>";
+    Creature* lurker = PlaceCreature(spec, {201, 200}); // one step from the player
+    ASSERT_NE(lurker, nullptr);
+    lurker->InvisibilityTimer().Start(5000, GameClock::GameTime());
+    lurker->SetEffectState(kEffectHidden);
+    AI_InvisibleMeleeAttack(*lurker);
+    EXPECT_EQ(lurker->GetEffectState(), kEffectReRes);
+    EXPECT_EQ(lurker->CurrentActionKind(), ActionKind::kSpecialAbility);
+    EXPECT_TRUE(lurker->GetMeleeTargets().empty());
+    Run(2); // still reappearing: the blow that contact would have started never lands
+    EXPECT_EQ(player->GetCreatureHealth(), 100);
+    EXPECT_EQ(lurker->CurrentActionKind(), ActionKind::kSpecialAbility);
 }
 
 } // namespace

@@ -27,6 +27,7 @@ TEST(BundledCreatures, EveryCreatureAndBulletFileLoads)
     Game game(nullptr);
     int creatures = 0;
     int bullets = 0;
+    int characters = 0;
     for (const auto& entry : fs::directory_iterator(fs::path(QUELLBAY_STAGE_DIR) / "resources")) {
         if (entry.path().extension() != ".xml") {
             continue;
@@ -50,9 +51,11 @@ TEST(BundledCreatures, EveryCreatureAndBulletFileLoads)
                       static_cast<std::size_t>(creature->GetMaxSpecialBullets()));
             EXPECT_EQ(creature->GetDeathPool().size(),
                       static_cast<std::size_t>(creature->GetDeathBullets()));
-            // Player characters must also load as players (more animations are required).
-            Creature character(nullptr, CreatureKind::kPlayer);
-            if (file == "tessaclamp.xml") {
+            // Characters (the ones with a picture to choose them by) load as players too,
+            // which needs more animations.
+            if (document.HasChild("thumbnail")) {
+                ++characters;
+                Creature character(nullptr, CreatureKind::kPlayer);
                 EXPECT_TRUE(character.LoadFromFile("resources\\" + file)) << log.Text();
             }
         } else {
@@ -61,6 +64,7 @@ TEST(BundledCreatures, EveryCreatureAndBulletFileLoads)
     }
     EXPECT_GE(creatures, 5);
     EXPECT_GE(bullets, 5);
+    EXPECT_GE(characters, 1);
 }
 
 class CreatureLoad : public CreatureTest {};
