@@ -17,6 +17,7 @@ protected:
     Door* PlaceDoor(const std::string& file, const std::string& xml, const XPoint& cell)
     {
         root_->WriteResource(file, xml);
+        game_->GetLibrary().Clear(); // copies take the level of their prototype
         Door* door = Make<Door>(file);
         EXPECT_NE(door, nullptr) << file;
         if (door != nullptr) {

@@ -30,6 +30,14 @@ protected:
             L().CreatePlayerStats(players_[slot].get());
         }
     }
+    // A new level with two new players; the old level deletes the old characters.
+    void ResetLevel()
+    {
+        L().SetPlayer(0, nullptr);
+        L().SetPlayer(1, nullptr);
+        MakeLevel(18, 14);
+        MakeTwoPlayers();
+    }
     void TearDown() override
     {
         L().SetPlayer(0, nullptr);
@@ -67,8 +75,7 @@ TEST_F(LevelExitTest, ExitBonusExamples)
         {"no time left", 1, 0, false, 0, 0, 0, 0, 0, 0},
     };
     for (const Case& c : cases) {
-        MakeLevel(18, 14);
-        MakeTwoPlayers();
+        ResetLevel();
         game_->SetDifficulty(c.difficulty);
         L().SetCrystals(2);
         Stats(0).creaturesKilled = 5;
@@ -119,8 +126,7 @@ TEST_F(LevelExitTest, NoBonusAfterTheTimeOutOrWithoutCrystalsInTheLevel)
     EXPECT_EQ(Stats(0).generatorBonus, 7) << "counters keep their values";
     EXPECT_EQ(Stats(0).totalBonus, 0);
 
-    MakeLevel(18, 14);
-    MakeTwoPlayers();
+    ResetLevel();
     Stats(0).crystalsCollected = 0;
     SecondsLeft(3);
     L().ExitBonus(0);
@@ -168,8 +174,7 @@ TEST_F(LevelExitTest, LeaveToAndTheCasesThatRecordNothing)
         {"hub", true, true, true, false, 0, true},
     };
     for (const Case& c : cases) {
-        MakeLevel(18, 14);
-        MakeTwoPlayers();
+        ResetLevel();
         L().SetHub(c.hub);
         L().SetLevelFile("maps\\a.lvl");
         L().SetExitTarget("1,1", "maps\\b.lvl");

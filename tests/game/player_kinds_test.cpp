@@ -20,6 +20,7 @@ protected:
     T* PlaceInGrid(const std::string& file, const std::string& xml, const XPoint& cell)
     {
         root_->WriteResource(file, xml);
+        game_->GetLibrary().Clear(); // copies take the level of their prototype
         T* object = Make<T>(file);
         EXPECT_NE(object, nullptr) << file;
         if (object != nullptr) {
@@ -99,6 +100,30 @@ TEST_F(BumpTest, KeysArePickedUpUntilFiveOfANameAndNeverBlock)
     EXPECT_EQ(L().GridObjectAt({6, 3}), nullptr) << "taken";
     EXPECT_EQ(player.CountItems("blue.xml"), 1);
     EXPECT_EQ(player.CountItems("red.xml"), 5);
+}
+
+TEST_F(BumpTest, PermanentKeysAndThumbnailsForTheInventory)
+{
+    Player& player = AddPlayer(0, {4 * 32 + 8, 3 * 32 + 8});
+    root_->WritePicture("thumb.tga", 8, 8);
+    root_->WriteResource("gold.xml",
+                         KeyXml("gold.xml", "permanent", "<keythumb>thumb.tga</keythumb>"));
+    root_->WriteResource("red.xml", KeyXml("red.xml", "regular", "<keythumb>thumb.tga</keythumb>"));
+    Key* gold = Make<Key>("gold.xml");
+    Key* red = Make<Key>("red.xml");
+    ASSERT_TRUE(gold && red);
+    EXPECT_TRUE(Player::IsPermanentKey(*gold));
+    EXPECT_FALSE(Player::IsPermanentKey(*red));
+    for (int i = 0; i < 6; ++i) {
+        ASSERT_TRUE(player.AddToInventory(Make<Key>("gold.xml"))) << "no limit on permanent keys";
+    }
+    delete gold;
+    EXPECT_EQ(player.CountPermanentKeys("gold.xml"), 6);
+    EXPECT_EQ(player.CountItems("gold.xml"), 0);
+    EXPECT_EQ(player.GetKeyThumbnail("red.xml"), nullptr);
+    ASSERT_TRUE(player.AddToInventory(red));
+    EXPECT_EQ(player.GetKeyThumbnail("red.xml"), red->GetThumbnail());
+    EXPECT_NE(red->GetThumbnail(), nullptr);
 }
 
 TEST_F(BumpTest, ContainersOpenOnceWithOrWithoutAKey)

@@ -226,6 +226,32 @@ TEST_F(PowerUpTest, TimeToRunScalesWithDifficulty)
     }
 }
 
+TEST_F(PowerUpTest, HandedOverByABullet)
+{
+    const std::string freeze = PowerUpXml("pu.xml", Value("movement", "eq", 0), true, 1000);
+    Hero(0).ReceivePowerUp(New(freeze));
+    EXPECT_FALSE(Hero(0).CanAct());
+    Hero(0).ReceivePowerUp(New(freeze));
+    EXPECT_EQ(Hero(0).CountActivePowerUps("pu.xml"), 1) << "not frozen twice";
+
+    const std::string shield = PowerUpXml("shield.xml", Value("invincible", "add", 1), true, 1000);
+    root_->WriteResource("shield.xml", shield);
+    Hero(0).ReceivePowerUp(Make<PowerUp>("shield.xml"));
+    Later(300);
+    Hero(0).ReceivePowerUp(Make<PowerUp>("shield.xml"));
+    ASSERT_EQ(Hero(0).CountActivePowerUps("shield.xml"), 1);
+    EXPECT_TRUE(Hero(0).IsInvincible());
+    for (GameObject* active : Hero(0).GetActivePowerUps()) {
+        if (active->GetName() == "shield.xml") {
+            EXPECT_EQ(static_cast<PowerUp*>(active)->TimeLeft(), 1700u);
+        }
+    }
+
+    Hero(0).SetHealth(Hero(0).GetMaxHealth());
+    Hero(0).ReceivePowerUp(New(PowerUpXml("pu.xml", Value("health", "add", 5), false)));
+    EXPECT_EQ(Hero(0).GetHealth(), Hero(0).GetMaxHealth()) << "refused and deleted";
+}
+
 TEST_F(PowerUpTest, TimeBarShowsTheShareLeft)
 {
     PowerUp* powerUp = New(PowerUpXml("pu.xml", Value("movespeed", "add", 1), true, 1000));
