@@ -1,5 +1,6 @@
 #include "MainMenuHandler.h"
 
+#include "InGameMenuHandlers.h"
 #include "KDisplay.h"
 #include "KSystem.h"
 #include "LoadGameMenuHandler.h"
@@ -168,4 +169,5 @@ void RegisterMenuScreens()
     options.Register();
     highScores.Register();
     credits.Register();
+    RegisterInGameMenuHandlers();
 }
