@@ -43,10 +43,14 @@ struct WindowPicture {
     std::array<int, 3> At(int x, int y) const;
     // Mean colour over the rectangle [left, right) x [top, bottom).
     std::array<double, 3> Mean(int left, int top, int right, int bottom) const;
-    // Pixels of the rectangle within `tolerance` of `colour` in every channel.
-    int Count(int left, int top, int right, int bottom, const std::array<int, 3>& colour,
-              int tolerance) const;
+    // Pixels of the rectangle [left, right) x [top, bottom) for which `test` holds.
+    int Count(int left, int top, int right, int bottom,
+              const std::function<bool(const std::array<int, 3>&)>& test) const;
 };
+
+// A grey area, as the front end's value boxes and list rows are: every channel above 70 and
+// within 35 of the others.
+bool IsGrey(const std::array<double, 3>& mean);
 
 class CorvantaProgram {
 public:

@@ -3,6 +3,7 @@
 #include <X11/Xlib.h>
 #include <X11/Xutil.h>
 
+#include <algorithm>
 #include <cmath>
 #include <csignal>
 #include <cstdio>
@@ -64,9 +65,9 @@ PrivateDisplay::PrivateDisplay()
     std::string exe = "Xvfb";
     std::string fd = std::to_string(fds[1]);
     std::string opts[] = {"-displayfd", fd, "-screen", "0", "1280x1024x24", "-nolisten", "tcp"};
-    char* const argv[] = {exe.data(),     opts[0].data(), opts[1].data(), opts[2].data(),
-                          opts[3].data(), opts[4].data(), opts[5].data(), opts[6].data(),
-                          nullptr};
+    char* const argv[] = {exe.data(),     opts[0].data(), opts[1].data(),
+                          opts[2].data(), opts[3].data(), opts[4].data(),
+                          opts[5].data(), opts[6].data(), nullptr};
     started_ = posix_spawnp(&pid_, "Xvfb", &actions, nullptr, argv, environ) == 0;
     posix_spawn_file_actions_destroy(&actions);
     close(fds[1]);
@@ -108,18 +109,19 @@ std::array<double, 3> WindowPicture::Mean(int left, int top, int right, int bott
 }
 
 int WindowPicture::Count(int left, int top, int right, int bottom,
-                         const std::array<int, 3>& colour, int tolerance) const
+                         const std::function<bool(const std::array<int, 3>&)>& test) const
 {
     int n = 0;
     for (int y = top; y < bottom; ++y)
-        for (int x = left; x < right; ++x) {
-            const std::array<int, 3> p = At(x, y);
-            bool near = true;
-            for (std::size_t i = 0; i < 3; ++i)
-                near = near && std::abs(p[i] - colour[i]) <= tolerance;
-            n += near ? 1 : 0;
-        }
+        for (int x = left; x < right; ++x)
+            n += test(At(x, y)) ? 1 : 0;
     return n;
+}
+
+bool IsGrey(const std::array<double, 3>& mean)
+{
+    const auto [low, high] = std::minmax({mean[0], mean[1], mean[2]});
+    return low > 70.0 && high - low < 35.0;
 }
 
 CorvantaProgram::CorvantaProgram(const fs::path& stderrFile)

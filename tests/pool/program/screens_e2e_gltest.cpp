@@ -10,6 +10,7 @@
 #include <gtest/gtest.h>
 
 #include <cstdlib>
+#include <functional>
 #include <string>
 
 namespace {
@@ -48,6 +49,36 @@ struct Box {
 // Inside the table preview, (o.x + 370, o.y + 300) to (o.x + 470, o.y + 380), off its frame.
 constexpr Box kTablePreview{kPrefX + 380, kPrefY + 315, kPrefX + 460, kPrefY + 365};
 constexpr Box kSoundValue{kPrefX + 351, kPrefY + 181, kPrefX + 469, kPrefY + 199};
+// The resolution value box right of its text.
+constexpr Box kResolutionBoxEnd{kPrefX + 430, kPrefY + 92, kPrefX + 468, kPrefY + 108};
+
+std::array<double, 3> MeanOf(const WindowPicture& p, const Box& b)
+{
+    return p.Mean(b.left, b.top, b.right, b.bottom);
+}
+
+int CountIn(const WindowPicture& p, const Box& b,
+            const std::function<bool(const std::array<int, 3>&)>& test)
+{
+    return p.Count(b.left, b.top, b.right, b.bottom, test);
+}
+
+// The value boxes' text, 0xffc8c8ff: bluish white over the grey box.
+bool ValueText(const std::array<int, 3>& c)
+{
+    return c[2] > 150 && c[2] - c[0] >= 30;
+}
+// The top-player rows' text, 0xffffc832: orange over the grey row.
+bool RowText(const std::array<int, 3>& c)
+{
+    return c[0] > 150 && c[0] - c[2] > 60;
+}
+
+// The preferences page is up (not the title picture shown at start-up).
+bool PreferencesShown(const WindowPicture& p)
+{
+    return IsGrey(MeanOf(p, kResolutionBoxEnd));
+}
 
 enum class Felt { Red, Green };
 
@@ -129,9 +160,7 @@ TEST_F(ScreensEndToEnd, TablePreviewFollowsTheStoredChoiceAndThatTableIsPlayedOn
         CorvantaProgram program(stderr_);
         Start(program);
         EXPECT_TRUE(ClickUntil(program, kPreferencesTab, [&](const WindowPicture& p) {
-            return Shows(p.Mean(kTablePreview.left, kTablePreview.top, kTablePreview.right,
-                                kTablePreview.bottom),
-                         c.felt);
+            return PreferencesShown(p) && Shows(MeanOf(p, kTablePreview), c.felt);
         })) << Said();
 
         // Quick play, then "New game": the game view shows the same felt in the middle.
@@ -155,12 +184,10 @@ TEST_F(ScreensEndToEnd, SoundAndBallSpeedClicksShowAtOnceAndReachThePreferenceFi
     CorvantaProgram program(stderr_);
     Start(program);
     // The sound value box: text pixels of "OFF" outnumber those of "ON".
-    const std::array<int, 3> valueText{200, 200, 255};
     int offPixels = 0;
     ASSERT_TRUE(ClickUntil(program, kPreferencesTab, [&](const WindowPicture& p) {
-        offPixels = p.Count(kSoundValue.left, kSoundValue.top, kSoundValue.right,
-                            kSoundValue.bottom, valueText, 40);
-        return offPixels > 0;
+        offPixels = CountIn(p, kSoundValue, ValueText);
+        return PreferencesShown(p) && offPixels > 0;
     })) << Said();
 
     // The sound chooser's own button flips the value; it opens no list.
@@ -169,8 +196,7 @@ TEST_F(ScreensEndToEnd, SoundAndBallSpeedClicksShowAtOnceAndReachThePreferenceFi
     EXPECT_TRUE(WaitUntil(
         [&] {
             const WindowPicture p = program.Grab();
-            onPixels = p.Count(kSoundValue.left, kSoundValue.top, kSoundValue.right,
-                               kSoundValue.bottom, valueText, 40);
+            onPixels = CountIn(p, kSoundValue, ValueText);
             return onPixels > 0 && onPixels < offPixels;
         },
         seconds(20)))
@@ -203,29 +229,41 @@ TEST_F(ScreensEndToEnd, TopPlayersPageListsAnEnteredScoreInItsList)
     // its name sits right of the rank, its score in the box 250 to the right.
     const int x = kCentreX - 60;
     const int firstRow = kCentreY - 170 + 60;
-    const std::array<int, 3> rowText{255, 200, 50};
     auto namePixels = [&](const WindowPicture& p, int row) {
         const int top = firstRow + 20 * row;
-        return p.Count(x + 80, top + 1, x + 249, top + 19, rowText, 40);
+        return CountIn(p, {x + 80, top + 1, x + 249, top + 19}, RowText);
     };
     auto scorePixels = [&](const WindowPicture& p, int row) {
         const int top = firstRow + 20 * row;
-        return p.Count(x + 251, top + 1, x + 329, top + 19, rowText, 40);
+        return CountIn(p, {x + 251, top + 1, x + 329, top + 19}, RowText);
+    };
+    // The last row's name box, empty in both lists: grey once the page is up.
+    auto pageShown = [&](const WindowPicture& p) {
+        const int top = firstRow + 20 * 14;
+        return IsGrey(MeanOf(p, {x + 150, top + 2, x + 248, top + 18}));
     };
     int zeroScore = 0;
     ASSERT_TRUE(ClickUntil(program, kHighScoresTab, [&](const WindowPicture& p) {
         zeroScore = scorePixels(p, 1);
-        return namePixels(p, 0) > 0;
+        return pageShown(p) && zeroScore > 0;
     })) << Said();
     const WindowPicture nine = program.Grab();
-    EXPECT_EQ(namePixels(nine, 1), 0); // the second place is empty
+    EXPECT_GT(namePixels(nine, 0), 0);
+    EXPECT_EQ(namePixels(nine, 1), 0);          // the second place is empty
     EXPECT_GT(scorePixels(nine, 0), zeroScore); // "4321" against "0"
 
     // The list chooser sits at (centre x + 200, centre y - 160); its second entry is the
     // fifteen-ball list, which is empty.
     program.Click(kCentreX + 230, kCentreY - 150);
     program.Click(kCentreX + 260, kCentreY - 110);
-    EXPECT_TRUE(WaitUntil([&] { return namePixels(program.Grab(), 0) == 0; }, seconds(20)));
+    // Moving off the open list closes it; it lies over the first row's score.
+    program.Move(kCentreX, kCentreY + 250);
+    EXPECT_TRUE(WaitUntil(
+        [&] {
+            const WindowPicture p = program.Grab();
+            return pageShown(p) && namePixels(p, 0) == 0 && scorePixels(p, 0) == zeroScore;
+        },
+        seconds(20)));
 
     program.Click(kExitTab.x, kExitTab.y);
     ASSERT_TRUE(program.Exited(seconds(60))) << Said();
