@@ -1,0 +1,74 @@
+#include "FakeScreenServices.h"
+#include "HighScoreScreen.h"
+#include "PreferencesScreen.h"
+
+#include "WindowMessages.h"
+
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+namespace {
+
+using namespace platform;
+
+std::intptr_t At(int x, int y)
+{
+    return static_cast<std::intptr_t>((y << 16) | (x & 0xffff));
+}
+
+TEST(PageScreens, TopPlayersRunTheCommandBeforeTheClickPreferencesAfterIt)
+{
+    struct Case {
+        std::uint32_t message;
+        std::vector<std::string> highScores;
+        std::vector<std::string> preferences;
+    };
+    const std::vector<Case> cases = {
+        {WM_MOUSEMOVE, {"hover 30,40"}, {"hover 30,40"}},
+        {WM_LBUTTONDOWN, {"command 30,40", "click 30,40"}, {"click 30,40", "command 30,40"}},
+        {WM_KEYDOWN, {}, {}},
+    };
+    for (const Case& c : cases) {
+        FakeScreenServices app;
+        HighScoreScreen highScores;
+        PreferencesScreen preferences;
+        highScores.Init(app);
+        preferences.Init(app);
+        EXPECT_TRUE(highScores.WndProc(c.message, 0, At(30, 40)));
+        EXPECT_EQ(app.calls, c.highScores) << c.message;
+        app.calls.clear();
+        EXPECT_TRUE(preferences.WndProc(c.message, 0, At(30, 40)));
+        EXPECT_EQ(app.calls, c.preferences) << c.message;
+    }
+}
+
+TEST(PageScreens, TopPlayersStartOnTheNineBallListAndPreviewsTakeNoClick)
+{
+    FakeScreenServices app;
+    app.menu.Check(ChooserGroup::HighScoreList, MenuBar::TarvoPoolFifteen);
+    HighScoreScreen highScores;
+    highScores.Init(app);
+    EXPECT_TRUE(app.menu.IsChecked(MenuBar::TarvoPoolNine));
+    EXPECT_FALSE(app.menu.IsChecked(MenuBar::TarvoPoolFifteen));
+    EXPECT_EQ(highScores.relativeTabRect, (WidgetRect{70, 310, 220, 350}));
+
+    // The pictures hover under the pointer; a click on one only reaches the choosers.
+    PreferencesScreen preferences;
+    preferences.Init(app);
+    EXPECT_EQ(preferences.relativeTabRect, (WidgetRect{70, 245, 220, 285}));
+    preferences.Render(); // places the pictures; no device, so nothing is drawn
+    const WidgetRect table = preferences.tablePreview.rect;
+    EXPECT_EQ(table, (WidgetRect{450, 350, 550, 430}));
+    const int x = (table.left + table.right) / 2;
+    const int y = (table.top + table.bottom) / 2;
+    preferences.WndProc(WM_MOUSEMOVE, 0, At(x, y));
+    EXPECT_TRUE(preferences.tablePreview.hovered);
+    EXPECT_FALSE(preferences.roomPreview.hovered);
+    app.calls.clear();
+    preferences.WndProc(WM_LBUTTONDOWN, 0, At(x, y));
+    EXPECT_EQ(app.calls, (std::vector<std::string>{"click 500,390", "command 500,390"}));
+}
+
+} // namespace
