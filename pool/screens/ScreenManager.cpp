@@ -57,8 +57,8 @@ bool ScreenManager::HandleMessage(std::uint32_t message, std::uintptr_t wParam,
 {
     if (submitDialog.IsOpen())
         return submitDialog.HandleMessage(message, wParam, lParam);
-    const int x = static_cast<int>(lParam & 0xffff);
-    const int y = static_cast<int>((lParam >> 16) & 0xffff);
+    const int x = PointParamX(lParam);
+    const int y = PointParamY(lParam);
     if (tabBarEnabled && message == WM_MOUSEMOVE) {
         for (Screen* screen : TabScreens())
             screen->OnMouseMove(x, y);

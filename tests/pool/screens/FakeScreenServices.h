@@ -1,5 +1,5 @@
-// A stand-in for the application behind the front-end screens: no device, an 800 x 600 client
-// area, the real chooser set and preference block, and a record of the calls the screens make.
+// The application as the screens see it, recording what they ask of it: a test reads the calls
+// in order ("PrepareMatch", "NewGame 5", ...) and the names, choices and files they changed.
 #pragma once
 
 #include "MenuBar.h"
@@ -13,10 +13,12 @@
 
 class FakeScreenServices : public ScreenServices {
 public:
-    platform::Device* GetDevice() override { return nullptr; }
+    FakeScreenServices() { prefs.SetStartDefaults(); }
+
+    platform::Device* GetDevice() override { return device; }
     TextureFont* CurrentFont() override { return nullptr; }
     const AppTextureSlots& Textures() const override { return textures; }
-    platform::Rect ClientRect() const override { return {0, 0, 800, 600}; }
+    platform::Rect ClientRect() const override { return client; }
     PreferenceBlock& Prefs() override { return prefs; }
     MenuBar& Menu() override { return menu; }
     SettingsDocument& Settings() override
@@ -25,41 +27,48 @@ public:
             settings = std::make_unique<SettingsDocument>();
         return *settings;
     }
-    void OnMenuHover(int x, int y) override { Record("hover", x, y); }
-    void OnMenuClick(int x, int y) override { Record("click", x, y); }
-    void OnMenuCommand(int x, int y) override { Record("command", x, y); }
-    int SavedGameMode() const override { return -1; }
-    void SaveGameSettings() override {}
-    void RestoreGameSettings() override {}
-    void SelectRules() override {}
-    void SetPlayerOneName(std::string_view) override {}
-    void SetPlayerTwoName(std::string_view) override {}
-    void PrepareMatch() override {}
-    void NewGame(int) override {}
-    void EnterGameView() override {}
-    void OpenScoreSubmission() override { calls.push_back("submission"); }
-    void PostClose() override { calls.push_back("close"); }
+    void OnMenuHover(int x, int y) override { menu.OnMenuHover(x, y); }
+    void OnMenuClick(int x, int y) override { menu.OnMenuClick(x, y); }
+    void OnMenuCommand(int, int) override { menu.OnMenuCommand(prefs, *this); }
+    int SavedGameMode() const override { return savedMode; }
+    void SaveGameSettings() override { calls.push_back("SaveGameSettings"); }
+    void RestoreGameSettings() override { calls.push_back("RestoreGameSettings"); }
+    void SelectRules() override { calls.push_back("SelectRules"); }
+    void SetPlayerOneName(std::string_view name) override { playerOne = name; }
+    void SetPlayerTwoName(std::string_view name) override { playerTwo = name; }
+    void PrepareMatch() override { calls.push_back("PrepareMatch"); }
+    void NewGame(int gameType) override { calls.push_back("NewGame " + std::to_string(gameType)); }
+    void EnterGameView() override { calls.push_back("EnterGameView"); }
+    void OpenScoreSubmission() override { calls.push_back("OpenScoreSubmission"); }
+    void PostClose() override { calls.push_back("PostClose"); }
 
+    // Chooser commands.
     bool IsFullscreen() const override { return false; }
-    void ToggleFullscreen() override {}
-    void ReleaseDeviceObjects() override {}
-    void SelectFullscreenMode(int, int) override {}
-    void SavePrefs() override {}
-    void Initialize3DEnvironment() override {}
+    void ToggleFullscreen() override { calls.push_back("ToggleFullscreen"); }
+    void ReleaseDeviceObjects() override { calls.push_back("ReleaseDeviceObjects"); }
+    void SelectFullscreenMode(int, int) override { calls.push_back("SelectFullscreenMode"); }
+    void SavePrefs() override { calls.push_back("SavePrefs"); }
+    void Initialize3DEnvironment() override { calls.push_back("Initialize3DEnvironment"); }
     void SetSoundEnabled(bool) override {}
     void RebuildBallMesh(int) override {}
     void SetShotFrameInterval(double) override {}
     void RenderAndPresent() override {}
 
+    platform::Device* device = nullptr;
     AppTextureSlots textures;
+    platform::Rect client{0, 0, 1024, 768};
     PreferenceBlock prefs;
     MenuBar menu;
     std::unique_ptr<SettingsDocument> settings;
+    int savedMode = -1;
     std::vector<std::string> calls;
-
-private:
-    void Record(const char* what, int x, int y)
-    {
-        calls.push_back(std::string(what) + " " + std::to_string(x) + "," + std::to_string(y));
-    }
+    std::string playerOne;
+    std::string playerTwo;
 };
+
+// WM_* lParam of a point.
+inline std::intptr_t PointParam(int x, int y)
+{
+    return static_cast<std::intptr_t>((static_cast<std::uint32_t>(y) << 16) |
+                                      (static_cast<std::uint32_t>(x) & 0xffffu));
+}

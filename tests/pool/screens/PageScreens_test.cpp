@@ -15,8 +15,23 @@ using namespace platform;
 
 std::intptr_t At(int x, int y)
 {
-    return static_cast<std::intptr_t>((y << 16) | (x & 0xffff));
+    return PointParam(x, y);
 }
+
+// The application with an 800 x 600 client area, recording the chooser passes in order.
+class PassRecordingServices : public FakeScreenServices {
+public:
+    PassRecordingServices() { client = {0, 0, 800, 600}; }
+    void OnMenuHover(int x, int y) override { Record("hover", x, y); }
+    void OnMenuClick(int x, int y) override { Record("click", x, y); }
+    void OnMenuCommand(int x, int y) override { Record("command", x, y); }
+
+private:
+    void Record(const char* what, int x, int y)
+    {
+        calls.push_back(std::string(what) + " " + std::to_string(x) + "," + std::to_string(y));
+    }
+};
 
 TEST(PageScreens, TopPlayersRunTheCommandBeforeTheClickPreferencesAfterIt)
 {
@@ -31,7 +46,7 @@ TEST(PageScreens, TopPlayersRunTheCommandBeforeTheClickPreferencesAfterIt)
         {WM_KEYDOWN, {}, {}},
     };
     for (const Case& c : cases) {
-        FakeScreenServices app;
+        PassRecordingServices app;
         HighScoreScreen highScores;
         PreferencesScreen preferences;
         highScores.Init(app);
@@ -46,7 +61,7 @@ TEST(PageScreens, TopPlayersRunTheCommandBeforeTheClickPreferencesAfterIt)
 
 TEST(PageScreens, TopPlayersStartOnTheNineBallListAndPreviewsTakeNoClick)
 {
-    FakeScreenServices app;
+    PassRecordingServices app;
     app.menu.Check(ChooserGroup::HighScoreList, MenuBar::TarvoPoolFifteen);
     HighScoreScreen highScores;
     highScores.Init(app);

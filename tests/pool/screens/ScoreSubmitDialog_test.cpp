@@ -19,7 +19,7 @@ using namespace platform;
 
 std::intptr_t At(int x, int y)
 {
-    return static_cast<std::intptr_t>((y << 16) | (x & 0xffff));
+    return PointParam(x, y);
 }
 
 // Drives the page with window messages as the front end hands them on, recording the boxes
@@ -40,6 +40,7 @@ protected:
               return fake;
           }())
     {
+        app_.client = {0, 0, 800, 600};
     }
 
     void WriteRecord(const ContestRecord& record)
