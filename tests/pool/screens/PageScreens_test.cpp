@@ -1,6 +1,7 @@
 #include "FakeScreenServices.h"
 #include "HighScoreScreen.h"
 #include "PreferencesScreen.h"
+#include "ScreenManager.h"
 
 #include "WindowMessages.h"
 
@@ -84,6 +85,30 @@ TEST(PageScreens, TopPlayersStartOnTheNineBallListAndPreviewsTakeNoClick)
     app.calls.clear();
     preferences.WndProc(WM_LBUTTONDOWN, 0, At(x, y));
     EXPECT_EQ(app.calls, (std::vector<std::string>{"click 500,390", "command 500,390"}));
+}
+
+TEST(PageScreens, AnOpenSubmissionPageTakesEveryMessageUntilItCloses)
+{
+    FakeScreenServices app;
+    app.client = {0, 0, 800, 600};
+    ScreenManager frontEnd;
+    frontEnd.Attach(app);
+    frontEnd.Render(); // places the tabs; no device, so nothing is drawn
+    // The preferences tab, at (70, 245, 220, 285) of the page whose origin is (40, 30).
+    const std::intptr_t preferencesTab = PointParam(185, 295);
+
+    frontEnd.submitDialog.Show(app);
+    frontEnd.HandleMessage(WM_CHAR, 'q', 0);
+    EXPECT_EQ(frontEnd.submitDialog.Form().name, "q");
+    frontEnd.HandleMessage(WM_MOUSEMOVE, 0, preferencesTab);
+    frontEnd.HandleMessage(WM_LBUTTONDOWN, MK_LBUTTON, preferencesTab);
+    EXPECT_EQ(frontEnd.Current(), &frontEnd.quickPlay);
+    EXPECT_FALSE(frontEnd.preferences.tabHover);
+
+    frontEnd.HandleMessage(WM_KEYDOWN, VK_ESCAPE, 0);
+    EXPECT_FALSE(frontEnd.submitDialog.IsOpen());
+    frontEnd.HandleMessage(WM_LBUTTONDOWN, MK_LBUTTON, preferencesTab);
+    EXPECT_EQ(frontEnd.Current(), &frontEnd.preferences);
 }
 
 } // namespace
