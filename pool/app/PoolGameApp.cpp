@@ -347,6 +347,7 @@ void PoolGameApp::PostClose()
 
 void PoolGameApp::OpenScoreSubmission()
 {
+    frontEnd.submitDialog.Show(*this);
 }
 
 void PoolGameApp::SaveGameSettings()

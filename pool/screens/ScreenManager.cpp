@@ -55,6 +55,8 @@ void ScreenManager::ReleaseTitles()
 bool ScreenManager::HandleMessage(std::uint32_t message, std::uintptr_t wParam,
                                   std::intptr_t lParam)
 {
+    if (submitDialog.IsOpen())
+        return submitDialog.HandleMessage(message, wParam, lParam);
     const int x = PointParamX(lParam);
     const int y = PointParamY(lParam);
     if (tabBarEnabled && message == WM_MOUSEMOVE) {
@@ -97,6 +99,7 @@ void ScreenManager::Render()
         for (Screen* screen : TabScreens())
             screen->DrawTabHover();
     }
+    submitDialog.Render();
 }
 
 void ScreenManager::ShowHighScores(int list)

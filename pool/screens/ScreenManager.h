@@ -9,6 +9,7 @@
 #include "NetPlayScreen.h"
 #include "PreferencesScreen.h"
 #include "QuickPlayScreen.h"
+#include "ScoreSubmitDialog.h"
 #include "Screen.h"
 
 #include <array>
@@ -47,6 +48,8 @@ public:
     BlankScreen blank;
     Screen* current = nullptr;
     bool tabBarEnabled = true;
+    // Modal over the current screen while open: it takes every message and is drawn last.
+    ScoreSubmitDialog submitDialog;
 
 private:
     ScreenServices* app_ = nullptr;
