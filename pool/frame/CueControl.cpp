@@ -17,10 +17,7 @@ constexpr float kElevationPerPixel = 0.0033333334f;
 constexpr double kElevationCeiling = 1.365909887396771;
 constexpr float kOrbitPerPixel = 0.005f;
 constexpr float kCameraPixels = 16.0f; // zoom and raise
-constexpr float kRailX = 29.4f;
-constexpr float kRailZ = 15.1f;
-constexpr float kRailNear = 25.0f;
-constexpr float kNoRail = 100.0f;
+constexpr float kFarAway = 100.0f;     // a ray distance no ball reaches
 constexpr float kCueRestHeight = 1.3f; // the cue's butt height along a scripted shot
 constexpr int kWrapX = 320;
 constexpr int kWrapY = 300;
@@ -36,31 +33,9 @@ Vec3 Normalised(const Vec3& v)
     return corvanta::SafeNormalize(v);
 }
 
-// Distance along `d` from `p` to the line coord = `line` of one axis, or kNoRail when the line
-// is not ahead.
-float DistanceToLine(float line, float pCoord, float along, float other)
-{
-    if (std::fabs(along) <= 0.00001f || (line - pCoord) * along < 0.0f)
-        return kNoRail;
-    const float ratio = other / along;
-    return std::fabs(line - pCoord) * std::sqrt(1.0f + ratio * ratio);
-}
-
 Vec3 CameraToTarget(const Camera& camera)
 {
     return FromPlatform(camera.target) - FromPlatform(camera.eye);
-}
-
-Vec3 CueTipFromCamera(const Camera& camera, const Vec3& cueBall, const SpinPoint& spin)
-{
-    const Vec3 v = FromPlatform(camera.eye) - FromPlatform(camera.target);
-    return CueTipPoint(cueBall, spin, CueYaw(v, HorizontalDirection(v)));
-}
-
-float CameraRailClearance(const Camera& camera, const Vec3& cueBall, const SpinPoint& spin)
-{
-    return RailClearanceElevation(FromPlatform(camera.eye) - FromPlatform(camera.target),
-                                  CueTipFromCamera(camera, cueBall, spin));
 }
 
 } // namespace
@@ -135,24 +110,6 @@ float CueYaw(const Vec3& v, const Vec3& n)
     return v.x > 0.0f ? a + kPi : kPi - a;
 }
 
-Vec3 CueTipPoint(const Vec3& c, const SpinPoint& spin, float yaw)
-{
-    return {c.x + std::cos(yaw) * spin.x * corvanta::BallRadius, c.y - spin.y,
-            c.z - std::sin(yaw) * spin.x * corvanta::BallRadius};
-}
-
-float RailClearanceElevation(const Vec3& toCamera, const Vec3& tip)
-{
-    float nearest = kNoRail;
-    for (const float line : {kRailX, -kRailX})
-        nearest = std::min(nearest, DistanceToLine(line, tip.x, toCamera.x, toCamera.z));
-    for (const float line : {kRailZ, -kRailZ})
-        nearest = std::min(nearest, DistanceToLine(line, tip.z, toCamera.z, toCamera.x));
-    if (nearest >= kRailNear)
-        return 0.0f;
-    return std::atan((corvanta::kClothHeight - tip.y) / nearest);
-}
-
 float CueElevationLimit(std::span<const Ball> inPlay, const Vec3& tip, const Vec3& aim, float rail,
                         float playerElevation)
 {
@@ -164,35 +121,17 @@ float CueElevationLimit(std::span<const Ball> inPlay, const Vec3& tip, const Vec
     return std::max({g, rail, playerElevation});
 }
 
-CuePose PlaceCueFromCamera(std::span<const Ball> inPlay, const Camera& camera,
-                           const SpinPoint& spin, float pull, float playerElevation)
+ShotCuePose PlaceCueAlongShot(std::span<const Ball> inPlay, float pull, float playerElevation,
+                              float rail, const Vec3& v)
 {
-    CuePose pose;
-    if (inPlay.empty())
-        return pose;
-    const Vec3 cueBall = inPlay[0].position;
-    const Vec3 v = FromPlatform(camera.eye) - FromPlatform(camera.target);
-    const Vec3 n = HorizontalDirection(v);
-    pose.yaw = CueYaw(v, n);
-    const Vec3 tip = CueTipPoint(cueBall, spin, pose.yaw);
-    pose.elevation =
-        CueElevationLimit(inPlay, tip, n, RailClearanceElevation(v, tip), playerElevation);
-    pose.position = tip + pull * Vec3(n.x, std::sin(pose.elevation), n.z);
-    return pose;
-}
-
-CuePose PlaceCueAlongShot(std::span<const Ball> inPlay, const Camera& camera, const SpinPoint& spin,
-                          float pull, float playerElevation, const Vec3& v)
-{
-    CuePose pose;
+    ShotCuePose pose;
     if (inPlay.empty())
         return pose;
     const Vec3 cueBall = inPlay[0].position;
     const Vec3 back{-v.x, 0.0f, -v.z};
     const Vec3 n = HorizontalDirection(back);
     pose.yaw = CueYaw(back, n);
-    pose.elevation = CueElevationLimit(inPlay, cueBall, n,
-                                       CameraRailClearance(camera, cueBall, spin), playerElevation);
+    pose.elevation = CueElevationLimit(inPlay, cueBall, n, rail, playerElevation);
     pose.position = {cueBall.x + pull * n.x, kCueRestHeight + pull * std::sin(pose.elevation),
                      cueBall.z + pull * n.z};
     return pose;
@@ -204,11 +143,11 @@ Vec3 ShotVelocity(const Camera& camera, float playerElevation, float speed)
     return std::fabs(std::cos(playerElevation) * speed) * n;
 }
 
-Vec3 ComputeSpin(const Camera& camera, const Vec3& cueBall, const SpinPoint& spin,
-                 float playerElevation, float speed)
+Vec3 ComputeSpin(const Camera& camera, const Vec3& cueBall, const Vec3& tip, float playerElevation,
+                 float speed)
 {
     const Vec3 n = HorizontalDirection(FromPlatform(camera.eye) - FromPlatform(camera.target));
-    const Vec3 r = CueTipFromCamera(camera, cueBall, spin) - cueBall;
+    const Vec3 r = tip - cueBall;
     const Vec3 u =
         Normalised({n.x, std::tan(playerElevation) * std::sqrt(n.x * n.x + n.z * n.z), n.z});
     const Vec3 j = -2.0f * std::fabs(speed) * u;
@@ -233,7 +172,7 @@ int PickBall(std::span<const Ball> inPlay, const platform::Matrix& view,
                                 -(2.0f * y / height - 1.0f) / projection.at(1, 1), 1.0f);
     const Vec3 direction = Normalised(FromPlatform(platform::TransformNormal(ray, *inverse)));
     const Vec3 origin{inverse->at(3, 0), inverse->at(3, 1), inverse->at(3, 2)};
-    float best = kNoRail;
+    float best = kFarAway;
     int picked = -1;
     for (std::size_t i = 0; i < inPlay.size(); ++i) {
         if (!inPlay[i].onTable)

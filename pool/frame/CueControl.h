@@ -34,8 +34,8 @@ struct SpinPoint {
     float y = 0.0f; // downward offset, table units
 };
 
-// The cue as the renderer places it.
-struct CuePose {
+// The cue behind a scripted (computer or remote) shot.
+struct ShotCuePose {
     corvanta::Vec3 position;
     float elevation = 0.0f; // radians, the effective one
     float yaw = 0.0f;       // radians
@@ -72,31 +72,21 @@ void AimCamera(Camera& camera, float dx, float dy, bool rightButtonHeld);
 corvanta::Vec3 HorizontalDirection(const corvanta::Vec3& v);
 float CueYaw(const corvanta::Vec3& v, const corvanta::Vec3& n);
 
-// Where the cue tip touches the cue ball of centre `c` for the yaw and spin point.
-corvanta::Vec3 CueTipPoint(const corvanta::Vec3& c, const SpinPoint& spin, float yaw);
-
-// Elevation that clears the rail behind the cue: `toCamera` is eye - target, `tip` the tip
-// point. 0 when the nearest rail line ahead is 25 or more away.
-float RailClearanceElevation(const corvanta::Vec3& toCamera, const corvanta::Vec3& tip);
-
 // The largest of the clearance over every object ball on the table, `rail` and the
 // player's elevation.
 float CueElevationLimit(std::span<const corvanta::Ball> inPlay, const corvanta::Vec3& tip,
                         const corvanta::Vec3& aim, float rail, float playerElevation);
 
-// The cue of the local aim: from the camera's side through the cue ball.
-CuePose PlaceCueFromCamera(std::span<const corvanta::Ball> inPlay, const Camera& camera,
-                           const SpinPoint& spin, float pull, float playerElevation);
-// The cue behind a shot of velocity `v` (the computer's or a remote one).
-CuePose PlaceCueAlongShot(std::span<const corvanta::Ball> inPlay, const Camera& camera,
-                          const SpinPoint& spin, float pull, float playerElevation,
-                          const corvanta::Vec3& v);
+// The cue behind a shot of velocity `v` (the computer's or a remote one), its butt at 1.3 plus
+// the pull's rise; `rail` is the rail clearance of the local aim.
+ShotCuePose PlaceCueAlongShot(std::span<const corvanta::Ball> inPlay, float pull,
+                              float playerElevation, float rail, const corvanta::Vec3& v);
 
 // The stroke's velocity: |cos(elevation) x speed| along the camera's horizontal view.
 corvanta::Vec3 ShotVelocity(const Camera& camera, float playerElevation, float speed);
-// The spin of a stroke of speed `speed` hit at the tip point.
+// The spin of a stroke of speed `speed` hit at `tip` (the tip point of the camera's aim).
 corvanta::Vec3 ComputeSpin(const Camera& camera, const corvanta::Vec3& cueBall,
-                           const SpinPoint& spin, float playerElevation, float speed);
+                           const corvanta::Vec3& tip, float playerElevation, float speed);
 // Volume of the cue hit (hundredths of a dB) for a stroke speed.
 int CueHitVolume(float strokeSpeed);
 

@@ -140,70 +140,35 @@ TEST(CueControl, ShotVelocityIsHorizontalAndScaledByTheElevation)
     EXPECT_FLOAT_EQ(negative.x, 5.0f);
 }
 
-TEST(CueControl, CueYawForEightDirections)
+TEST(CueControl, ScriptedCueLiesBehindTheShotForEightDirections)
 {
     const float r = std::sqrt(0.5f);
+    const auto balls = BallsAt({{2, 1.2f, -1}, {-20, 1.2f, 10}});
+    // v is the shot's velocity; the cue lies on the other side, its yaw that of -v.
     const struct {
         Vec3 v;
         float yaw;
     } cases[] = {
-        {{0, 0, 1}, kPi},          {{r, 0, r}, 1.25f * kPi},  {{1, 0, 0}, 1.5f * kPi},
-        {{r, 0, -r}, 1.75f * kPi}, {{0, 0, -1}, 0.0f},        {{-r, 0, -r}, 0.25f * kPi},
-        {{-1, 0, 0}, 0.5f * kPi},  {{-r, 0, r}, 0.75f * kPi},
+        {{0, 0, -1}, kPi},         {{-r, 0, -r}, 1.25f * kPi}, {{-1, 0, 0}, 1.5f * kPi},
+        {{-r, 0, r}, 1.75f * kPi}, {{0, 0, 1}, 0.0f},          {{r, 0, r}, 0.25f * kPi},
+        {{1, 0, 0}, 0.5f * kPi},   {{r, 0, -r}, 0.75f * kPi},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(testing::Message() << c.v.x << "," << c.v.z);
-        const Vec3 n = HorizontalDirection(3.0f * c.v + Vec3(0, 7, 0));
-        const float yaw = CueYaw(c.v, n);
-        EXPECT_NEAR(yaw, c.yaw, 1e-5f);
-        // Sideways spin moves the tip across the line of the cue, never along it.
-        const Vec3 tip = CueTipPoint({1, 1.2f, 2}, {1.0f, 0.0f}, yaw);
-        const Vec3 across = tip - Vec3(1, 1.2f, 2);
-        EXPECT_NEAR(corvanta::Length(across), corvanta::BallRadius, 1e-5f);
-        EXPECT_NEAR(corvanta::Dot(across, n), 0.0f, 1e-5f);
-    }
-}
-
-TEST(CueControl, CueLiesOnTheCameraSideOfTheCueBall)
-{
-    const auto balls = BallsAt({{5, 1.2f, -3}, {-20, 1.2f, 10}});
-    const struct {
-        Vec3 eye;
-    } cases[] = {{{-30, 20, -3}}, {{5, 20, 30}}, {{40, 15, -40}}, {{5, 20, -33}}};
-    for (const auto& c : cases) {
-        SCOPED_TRACE(testing::Message() << c.eye.x << "," << c.eye.z);
-        const Camera camera(c.eye.x, c.eye.y, c.eye.z, 5, 1.2f, -3);
-        const CuePose pose = PlaceCueFromCamera(balls, camera, {}, 2.0f, 0.0f);
-        const Vec3 toCue = pose.position - balls[0].position;
-        const Vec3 toEye = HorizontalDirection(c.eye - balls[0].position);
-        EXPECT_NEAR(toCue.x, 2.0f * toEye.x, 1e-4f);
-        EXPECT_NEAR(toCue.z, 2.0f * toEye.z, 1e-4f);
+        const Vec3 velocity = 3.0f * c.v + Vec3(0, 0.4f, 0); // any size, vertical part ignored
+        const ShotCuePose pose = PlaceCueAlongShot(balls, 2.0f, 0.0f, 0.0f, velocity);
+        EXPECT_NEAR(pose.yaw, c.yaw, 1e-5f);
+        EXPECT_NEAR(pose.position.x, 2.0f - 2.0f * c.v.x, 1e-5f);
+        EXPECT_NEAR(pose.position.z, -1.0f - 2.0f * c.v.z, 1e-5f);
         EXPECT_FLOAT_EQ(pose.elevation, 0.09f); // the least a ball on the table gives
+        EXPECT_FLOAT_EQ(pose.position.y, 1.3f + 2.0f * std::sin(0.09f));
+        // The same yaw as the local aim's formula for a camera behind the shot.
+        EXPECT_NEAR(CueYaw(-1.0f * c.v, HorizontalDirection(-1.0f * c.v)), c.yaw, 1e-5f);
     }
-}
-
-TEST(CueControl, RailClearanceRaisesTheCueOnlyNearARailAhead)
-{
-    const struct {
-        const char* what;
-        Vec3 toCamera;
-        Vec3 tip;
-        float elevation;
-    } cases[] = {
-        {"rail 4.4 ahead", {1, 0, 0}, {25, 0.9f, 0}, std::atan(0.3f / 4.4f)},
-        {"rail behind does not count", {-1, 0, 0}, {25, 0.9f, 0}, 0.0f},
-        {"rail 25 or more away gives 0", {0, 0, 1}, {0, 0.9f, -9.9f}, 0.0f},
-        {"diagonal: the nearer line along the ray",
-         {1, 0, 1},
-         {0, 0.9f, 0},
-         std::atan(0.3f / (15.1f * std::sqrt(2.0f)))},
-        {"tip at the centre height gives 0", {1, 0, 0}, {28, 1.2f, 0}, 0.0f},
-        {"no horizontal direction gives 0", {0, 0, 0}, {28, 0.9f, 0}, 0.0f},
-    };
-    for (const auto& c : cases) {
-        SCOPED_TRACE(c.what);
-        EXPECT_NEAR(RailClearanceElevation(c.toCamera, c.tip), c.elevation, 1e-6f);
-    }
+    const ShotCuePose raised = PlaceCueAlongShot(balls, 2.0f, 0.5f, 0.3f, {1, 0, 0});
+    EXPECT_FLOAT_EQ(raised.elevation, 0.5f) << "the player's elevation when higher";
+    EXPECT_FLOAT_EQ(PlaceCueAlongShot(balls, 2.0f, 0.0f, 0.3f, {1, 0, 0}).elevation, 0.3f)
+        << "the rail's clearance when higher";
 }
 
 TEST(CueControl, ElevationLimitTakesTheLargestClearance)
@@ -227,16 +192,16 @@ TEST(CueControl, SpinFollowsTheTipOffset)
     const Vec3 cue{0, 1.2f, 0};
     const struct {
         const char* what;
-        SpinPoint spin;
+        Vec3 tip; // where spin point (0.5, 0) and (0, 0.3) put it for this camera
         Vec3 expected;
     } cases[] = {
-        {"centre hit has no spin", {0, 0}, {0, 0, 0}},
-        {"side offset gives side spin", {0.5f, 0}, {0, -1.78f, 0}},
-        {"low hit gives draw", {0, 0.3f}, {0, 0, 1.2f}},
+        {"centre hit has no spin", {0, 1.2f, 0}, {0, 0, 0}},
+        {"side offset gives side spin", {0, 1.2f, -0.445f}, {0, -1.78f, 0}},
+        {"low hit gives draw", {0, 0.9f, 0}, {0, 0, 1.2f}},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.what);
-        const Vec3 spin = ComputeSpin(camera, cue, c.spin, 0.0f, -2.0f);
+        const Vec3 spin = ComputeSpin(camera, cue, c.tip, 0.0f, -2.0f);
         EXPECT_NEAR(spin.x, c.expected.x, 1e-5f);
         EXPECT_NEAR(spin.y, c.expected.y, 1e-5f);
         EXPECT_NEAR(spin.z, c.expected.z, 1e-5f);
