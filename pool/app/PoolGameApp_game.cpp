@@ -109,23 +109,13 @@ void PoolGameApp::PlaceCueAtRest()
     cue.SetOrientation(pose.elevation, pose.yaw, 0.0f);
 }
 
-HResult PoolGameApp::FrameMove()
-{
-    if (!playActive)
-        return ResultOk;
-    if (camera.flightActive)
-        camera.StepFlight();
-    return ResultOk;
-}
-
 HResult PoolGameApp::MsgProc(std::uint32_t message, std::uintptr_t wParam, std::intptr_t lParam)
 {
     if (modalPage != nullptr) {
         if (!modalPage->HandleMessage(message, wParam, lParam))
             modalPage = nullptr;
-    } else if (message == WM_MOUSEMOVE) {
-        mouseX = PointParamX(lParam);
-        mouseY = PointParamY(lParam);
+    } else {
+        RoutePlayMessage(message, wParam, lParam);
     }
     return AppFramework::MsgProc(message, wParam, lParam);
 }

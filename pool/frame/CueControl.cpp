@@ -188,12 +188,12 @@ int PickBall(std::span<const Ball> inPlay, const platform::Matrix& view,
     return best > kPickRadius ? -1 : picked;
 }
 
-ClientRect ConfinedRect(int width, int height)
+ConfineRect ConfinedRect(int width, int height)
 {
     return {20, 60, width - 20, height - 20};
 }
 
-CursorWrap WrapCursor(const ClientRect& rect, int x, int y)
+CursorWrap WrapCursor(const ConfineRect& rect, int x, int y)
 {
     if (x > rect.right - kWrapMargin)
         return {-kWrapX, 0};

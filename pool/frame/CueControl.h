@@ -100,12 +100,12 @@ struct CursorWrap {
     int dx = 0;
     int dy = 0;
 };
-struct ClientRect {
+struct ConfineRect {
     int left = 0;
     int top = 0;
     int right = 0;
     int bottom = 0;
 };
 // The confinement inside a client area of `width` x `height`: 20 pixels in, 60 at the top.
-ClientRect ConfinedRect(int width, int height);
-CursorWrap WrapCursor(const ClientRect& rect, int x, int y);
+ConfineRect ConfinedRect(int width, int height);
+CursorWrap WrapCursor(const ConfineRect& rect, int x, int y);

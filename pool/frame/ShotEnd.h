@@ -58,7 +58,7 @@ struct ShotEndReport {
 };
 
 // `balls` is the whole array, `ballCount` read after the end of shot as a new game may change
-// it. The flight starts from the camera's `eye`.
+// it. `eye` is read after the end of shot, as a new game moves the camera.
 ShotEndReport FinishShot(corvanta::GameRules& rules, corvanta::TurnFlags& turn,
                          std::span<corvanta::Ball> balls, const int& ballCount,
                          corvanta::ShotResult& result, const ShotEndSetup& setup,

@@ -251,7 +251,7 @@ TEST(CueControl, PickingFindsTheBallUnderTheCursor)
 
 TEST(CueControl, CursorWrapsAtMostOnceAMove)
 {
-    const ClientRect rect = ConfinedRect(800, 600); // 20..780 x 60..580
+    const ConfineRect rect = ConfinedRect(800, 600); // 20..780 x 60..580
     const struct {
         int x, y;
         int dx, dy;
