@@ -84,6 +84,7 @@ void PoolGameApp::NewGame(int)
     cueVisible = true;
     chatTyping = false;
     dropFrame = 0;
+    scriptedShot.frameCounter = 0;
     shotResult.outcome = corvanta::kOutcomeNone;
     shotResult.restart = 0;
     dropping = false;
