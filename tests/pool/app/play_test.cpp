@@ -15,6 +15,7 @@
 #include <limits>
 
 using corvanta::Vec3;
+using namespace platform;
 
 namespace {
 
@@ -273,4 +274,81 @@ TEST_F(PlayFixture, WaitsKeepMessagesQueuedUntilTheyEnd)
     EXPECT_EQ(SDL_PeepEvents(&waiting, 1, SDL_GETEVENT, SDL_KEYDOWN, SDL_KEYDOWN), 1)
         << "the key waits for the frame loop";
     SDL_QuitSubSystem(SDL_INIT_EVENTS);
+}
+
+TEST_F(PlayFixture, KeysAndButtonsOfTheGameView)
+{
+    StartGame(7, 0);
+    // Tab twice: paused with the cursor free, then back in play with the pause count at zero.
+    app.OnKeyDown(VK_TAB);
+    EXPECT_FALSE(app.playRunning);
+    EXPECT_EQ(app.pauseCount, 1);
+    app.OnKeyDown(VK_TAB);
+    EXPECT_TRUE(app.playRunning);
+    EXPECT_EQ(app.pauseCount, 0);
+
+    // Shift takes the shown elevation as the player's; Ctrl up leaves the pull at 1.1.
+    app.effectiveElevation = 0.4f;
+    app.OnKeyDown(VK_SHIFT);
+    EXPECT_TRUE(app.elevationMode);
+    EXPECT_EQ(app.cueElevation, 0.4f);
+    app.OnKeyUp(VK_SHIFT);
+    EXPECT_FALSE(app.elevationMode);
+    app.OnKeyDown(VK_CONTROL);
+    EXPECT_TRUE(app.strokeMode);
+    app.OnKeyUp(VK_CONTROL);
+    EXPECT_FALSE(app.strokeMode);
+    EXPECT_FLOAT_EQ(app.cuePull, 1.1f);
+    EXPECT_TRUE(app.freeLook);
+
+    // Ball in hand: a click on a ball does not drop, a click on free cloth does.
+    app.ballInHand = true;
+    app.balls[0].position = app.balls[1].position;
+    app.OnLeftButtonDown(10, 10);
+    EXPECT_FALSE(app.dropping);
+    EXPECT_FALSE(app.spinMode);
+    app.balls[0].position = {-20.0f, 1.2f, 10.0f};
+    app.OnLeftButtonDown(10, 10);
+    EXPECT_TRUE(app.dropping);
+    app.ballInHand = false;
+    app.dropping = false;
+    app.OnLeftButtonDown(10, 10);
+    EXPECT_TRUE(app.spinMode);
+    app.OnLeftButtonUp(10, 10);
+    EXPECT_FALSE(app.spinMode);
+
+    // F2: the manual through the document hook, by its absolute path.
+    std::vector<std::string> opened;
+    const platform::ScopedHooks documents(
+        platform::Hooks{nullptr, nullptr, nullptr, nullptr, [&](const std::string& target) {
+                            opened.push_back(target);
+                            return true;
+                        }});
+    app.OnKeyDown(0x71);
+    ASSERT_EQ(opened.size(), 1u);
+    EXPECT_TRUE(std::filesystem::path(opened[0]).is_absolute()) << opened[0];
+    EXPECT_EQ(std::filesystem::path(opened[0]).filename(), "manual.htm");
+
+    // Esc while paused: back to the front end with the pause count at zero.
+    app.OnKeyDown(VK_TAB);
+    app.OnKeyDown(VK_ESCAPE);
+    EXPECT_FALSE(app.playActive);
+    EXPECT_FALSE(app.playRunning);
+    EXPECT_EQ(app.modalPage, &app.frontEnd);
+    EXPECT_EQ(app.pauseCount, 0);
+}
+
+TEST_F(PlayFixture, MouseMovesDuringAFlightAreIgnoredEntirely)
+{
+    StartGame(7, 0);
+    app.mouseX = 100;
+    app.mouseY = 100;
+    app.camera.StartFlight(app.camera.eye, app.camera.target, 10);
+    app.MsgProc(WM_MOUSEMOVE, 0, MakePointParam(300, 200));
+    EXPECT_EQ(app.mouseX, 100);
+    EXPECT_EQ(app.mouseY, 100);
+    app.camera.flightActive = false;
+    app.MsgProc(WM_MOUSEMOVE, 0, MakePointParam(300, 200));
+    EXPECT_EQ(app.mouseX, 300);
+    EXPECT_EQ(app.mouseY, 200);
 }
