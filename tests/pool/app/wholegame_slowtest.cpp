@@ -91,6 +91,30 @@ struct WholeGame : AppFixture {
         }
         return best;
     }
+    // A game of `type` from a fresh start until one side has won; returns player one's shots.
+    int PlayGame(int type)
+    {
+        StartUp();
+        app.random.Seed(7);
+        app.prefs.SetGameType(type);
+        app.prefs.SetGameMode(0);
+        app.prefs.SetLevel(4);
+        app.PrepareMatch();
+        app.NewGame(type);
+        app.EnterGameView();
+        int shots = 0;
+        while (Wins() == 0 && shots < kMaxShots) {
+            if (!WaitForLocalTurn(0))
+                break;
+            if (app.ballInHand)
+                PlaceInHand();
+            Shoot();
+            if (testing::Test::HasFatalFailure())
+                break;
+            ++shots;
+        }
+        return shots;
+    }
     void Shoot()
     {
         const HookSecondsClock clock;
@@ -120,27 +144,20 @@ struct WholeGame : AppFixture {
 
 TEST_F(WholeGame, NineBallAgainstTheComputerPlaysToTheEnd)
 {
-    StartUp();
-    app.random.Seed(7);
-    app.prefs.SetGameType(7);
-    app.prefs.SetGameMode(0);
-    app.prefs.SetLevel(4);
-    app.PrepareMatch();
-    app.NewGame(7);
-    app.EnterGameView();
-    int shots = 0;
-    while (Wins() == 0 && shots < kMaxShots) {
-        if (!WaitForLocalTurn(0))
-            break;
-        if (app.ballInHand)
-            PlaceInHand();
-        Shoot();
-        if (HasFatalFailure())
-            return;
-        ++shots;
-    }
+    const int shots = PlayGame(7);
     EXPECT_EQ(Wins(), 1) << "no winner after " << shots << " shots of player one";
     EXPECT_GT(computerShots, 0) << "the computer played player two";
     EXPECT_NE(app.shotResult.message.find("Game over!"), std::string::npos)
         << app.shotResult.message;
+}
+
+TEST_F(WholeGame, EveryOtherTwoPlayerTypeAgainstTheComputerPlaysToTheEnd)
+{
+    for (const int type : {3, 4, 5, 6, 8, 9, 10}) {
+        SCOPED_TRACE(type);
+        computerShots = 0;
+        const int shots = PlayGame(type);
+        EXPECT_EQ(Wins(), 1) << "no winner after " << shots << " shots of player one";
+        EXPECT_GT(computerShots, 0) << "the computer played player two";
+    }
 }
