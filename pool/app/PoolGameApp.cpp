@@ -4,6 +4,7 @@
 #include "DebugLog.h"
 #include "HighScoreTable.h"
 #include "TextureFile.h"
+#include "TournamentRecord.h"
 
 #include "Folders.h"
 #include "Hooks.h"
@@ -84,6 +85,7 @@ HResult PoolGameApp::OneTimeSceneInit()
     menuBar.Build();
     chatBox.editText.assign(1, ' ');
     chatBox.maxLength = 80;
+    CheckContestRecord();
     return ResultOk;
 }
 

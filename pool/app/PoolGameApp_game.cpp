@@ -58,8 +58,9 @@ corvanta::Vec3 PoolGameApp::ViewBehindCueBall() const
     return {c.x + 40.0f * n.x, c.y + 15.0f, c.z + 40.0f * n.z};
 }
 
-void PoolGameApp::NewGame(int)
+void PoolGameApp::NewGame(int gameType)
 {
+    prefs.SetGameType(gameType);
     chatBox.editText.assign(1, ' ');
     leftGame = false;
     for (int i = 0; i < 16; ++i) {

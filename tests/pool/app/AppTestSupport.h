@@ -35,18 +35,22 @@ inline GlyphFactory BlockGlyphFactory()
 
 class RecordingLoader : public ContentLoader {
 public:
-    HResult CreateCue(platform::Device*, CueStick&, std::string_view file) override
+    // A model that fails is left holding an empty mesh, as a failed read leaves it.
+    HResult CreateCue(platform::Device*, CueStick& cue, std::string_view file) override
     {
-        return Note("cue " + std::string(file));
+        cue.mesh = std::make_unique<FrameworkMesh>("CD3DFile_Mesh");
+        return Note("cue " + std::string(file), file);
     }
-    HResult CreateTable(platform::Device*, TableModel&, std::string_view file) override
+    HResult CreateTable(platform::Device*, TableModel& table, std::string_view file) override
     {
-        return Note("table " + std::string(file));
+        table.mesh = std::make_unique<FrameworkMesh>("CD3DFile_Mesh");
+        return Note("table " + std::string(file), file);
     }
-    HResult CreateRoom(platform::Device*, RoomModel&, std::string_view file,
+    HResult CreateRoom(platform::Device*, RoomModel& room, std::string_view file,
                        std::string_view lightFile) override
     {
-        return Note("room " + std::string(file) + " " + std::string(lightFile));
+        room.mesh = std::make_unique<CD3DFile_Mesh>();
+        return Note("room " + std::string(file) + " " + std::string(lightFile), file);
     }
     HResult LoadTexture(platform::Device* device, std::string_view file,
                         TextureRef* texture) override
@@ -75,10 +79,10 @@ public:
     std::set<std::string> missing;
 
 private:
-    HResult Note(const std::string& what)
+    HResult Note(const std::string& what, std::string_view file)
     {
         models.push_back(what);
-        return ResultOk;
+        return missing.count(std::string(file)) != 0 ? FrameworkMediaNotFound : ResultOk;
     }
 };
 

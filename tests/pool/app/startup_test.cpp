@@ -139,6 +139,17 @@ TEST_F(AppFixture, MissingPicturesEachShowTheirBoxAndStartUpGoesOn)
     EXPECT_EQ(app.modalPage, &app.frontEnd);
 }
 
+TEST_F(AppFixture, AModelThatDoesNotLoadIsLeftWithoutAMesh)
+{
+    loader.missing = {"3df\\cue1.3df", "3df\\room1.3df"};
+    WriteSheet(5, 0, 1);
+    StartUp();
+    EXPECT_EQ(app.cue.mesh, nullptr);
+    EXPECT_EQ(app.roomModel.mesh, nullptr);
+    EXPECT_NE(app.tableModel.mesh, nullptr);
+    EXPECT_TRUE(boxes.empty()) << boxes.front();
+}
+
 TEST_F(AppFixture, RestoreSetsTheLensLightsAndStages)
 {
     StartUp(1000, 500);
