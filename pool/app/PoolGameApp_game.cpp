@@ -85,6 +85,7 @@ void PoolGameApp::NewGame(int gameType)
     cueVisible = true;
     chatTyping = false;
     dropFrame = 0;
+    scriptedShot.frameCounter = 0;
     shotResult.outcome = corvanta::kOutcomeNone;
     shotResult.restart = 0;
     dropping = false;
@@ -110,23 +111,13 @@ void PoolGameApp::PlaceCueAtRest()
     cue.SetOrientation(pose.elevation, pose.yaw, 0.0f);
 }
 
-HResult PoolGameApp::FrameMove()
-{
-    if (!playActive)
-        return ResultOk;
-    if (camera.flightActive)
-        camera.StepFlight();
-    return ResultOk;
-}
-
 HResult PoolGameApp::MsgProc(std::uint32_t message, std::uintptr_t wParam, std::intptr_t lParam)
 {
     if (modalPage != nullptr) {
         if (!modalPage->HandleMessage(message, wParam, lParam))
             modalPage = nullptr;
-    } else if (message == WM_MOUSEMOVE) {
-        mouseX = PointParamX(lParam);
-        mouseY = PointParamY(lParam);
+    } else {
+        RoutePlayMessage(message, wParam, lParam);
     }
     return AppFramework::MsgProc(message, wParam, lParam);
 }
