@@ -209,14 +209,29 @@ TEST_F(LobbyClientTest, AFailedSocketCreationIsReportedAndLeavesNoSocketBehind)
     RecordingServices services;
     LobbyInbox inbox;
     LobbyClient client(services, {"127.0.0.1", ClosedPort()}, inbox);
+    // One refused attempt first, so every path below has run once before descriptors run out
+    // (the sanitizers' first checks of a path need descriptors of their own).
+    ASSERT_EQ(client.Lobin("alice", "alpha"), SocketOk);
+    ASSERT_TRUE(WaitUntil([&] {
+        SDL_Event event;
+        while (SDL_PollEvent(&event) == 1) {
+            if (const auto message = client.TakeEvent(event)) {
+                client.Handle(*message);
+            }
+        }
+        return !client.Connected();
+    }));
+    static_cast<LobbyClientServices&>(services).ShowMessageBox("warm-up", "");
+    services.shown.clear();
     rlimit saved{};
     ASSERT_EQ(getrlimit(RLIMIT_NOFILE, &saved), 0);
     rlimit exhausted = saved;
-    // No descriptor number below the limit is free: the next socket cannot be made.
+    // One descriptor number below the limit is free: the socket's stop event takes it, the
+    // socket itself cannot be made.
     const int lowestFree = ::dup(0);
     ASSERT_GE(lowestFree, 0);
     ::close(lowestFree);
-    exhausted.rlim_cur = static_cast<rlim_t>(lowestFree);
+    exhausted.rlim_cur = static_cast<rlim_t>(lowestFree + 1);
     ASSERT_EQ(setrlimit(RLIMIT_NOFILE, &exhausted), 0);
     const int first = client.Lobin("alice", "alpha");
     const bool connectedAfterFirst = client.Connected();
@@ -476,6 +491,48 @@ TEST_F(LobbyClientTest, ClosingTheWindowDuringAMatchForfeitsIt)
     alice.client.OnWindowClose(true, false);
     EXPECT_TRUE(alice.services.shown.empty());
     EXPECT_FALSE(alice.client.Connected());
+}
+
+TEST_F(LobbyClientTest, AHostileServerLeavesTheClientUsable)
+{
+    struct Case {
+        const char* name;
+        std::function<void(LobbyServerOptions&)> set;
+    };
+    const Case cases[] = {
+        {"random fragments",
+         [](LobbyServerOptions& o) { o.split = LobbyServerOptions::Split::Random; }},
+        {"wrong length words", [](LobbyServerOptions& o) { o.wrongLength = true; }},
+        {"oversized counts", [](LobbyServerOptions& o) { o.oversizedCounts = true; }},
+        {"unterminated texts", [](LobbyServerOptions& o) { o.unterminatedTexts = true; }},
+        {"close mid-record", [](LobbyServerOptions& o) { o.closeMidRecord = true; }},
+        {"stops reading", [](LobbyServerOptions& o) { o.stopReading = true; }},
+    };
+    for (const Case& k : cases) {
+        SCOPED_TRACE(k.name);
+        LobbyServerOptions options;
+        k.set(options);
+        ServerThread server(options);
+        Client c(server.Port());
+        ASSERT_TRUE(LogIn(c, "alice", "alpha"));
+        const LoginReply reply = c.inbox.GetLoginReply();
+        EXPECT_LE(reply.roomCount, static_cast<std::int32_t>(MaxRoomCount));
+        EXPECT_LE(LobbyRoomList(reply).Count(), LobbyRoomList::RoomButtonCount);
+        ASSERT_EQ(c.client.EnterRoom(NineBallRoom), SocketOk);
+        // A room state, the connection's end or silence: the client is never stuck.
+        Pump(
+            {&c}, [&] { return HeardOf(c, WM_NET_ROOM_STATE) || !c.client.Connected(); },
+            std::chrono::seconds(2));
+        if (HeardOf(c, WM_NET_ROOM_STATE)) {
+            c.room.EnterRoom(NineBallRoom, 7, c.client.Ids().userId, c.inbox.GetRoomState());
+            EXPECT_LE(c.room.Players().size(), MaxRoomPlayers);
+        }
+        // Leaving ends the connection, whether or not the server still listens.
+        c.client.OnWindowClose(true, false);
+        EXPECT_FALSE(c.client.Connected());
+        EXPECT_EQ(c.client.Lobin("alice", "alpha"), SocketOk);
+        EXPECT_TRUE(c.client.LoginWanted());
+    }
 }
 
 } // namespace
