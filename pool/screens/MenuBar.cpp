@@ -274,6 +274,13 @@ void MenuBar::ShowChooser(int topEntry, int x, int y)
     top.MoveTo(x, y);
 }
 
+void MenuBar::HideChooser(int topEntry)
+{
+    if (!InRange(topEntry) || !At(topEntry).isTopEntry)
+        return;
+    At(topEntry).shown = false;
+}
+
 void MenuBar::HideChoosers()
 {
     for (ListItem& item : items_) {

@@ -163,6 +163,8 @@ public:
 
     // Shows a chooser's top entry at (x, y); screens call it every frame.
     void ShowChooser(int topEntry, int x, int y);
+    // Hides one chooser's top entry (a screen line that is not offered now).
+    void HideChooser(int topEntry);
     // Hides every top entry (the tab changed).
     void HideChoosers();
     // A disabled entry is never shown; disabling an open entry hides it and drops its hover.

@@ -1,0 +1,224 @@
+// The pool game's one application object: it fills in the framework's steps (device objects,
+// frame, render, messages), owns the balls, the rules of every game type, the models, fonts,
+// textures and sounds, and the program-wide camera, sound manager, preference block, chooser
+// set, settings document and front end. The screens see it through ScreenServices.
+#pragma once
+
+#include "AppFramework.h"
+#include "AppTextureSlots.h"
+#include "BallMesh.h"
+#include "Camera.h"
+#include "ContentLoader.h"
+#include "DirectSoundManager.h"
+#include "HudLayout.h"
+#include "SceneObject.h"
+#include "SoundBuffer.h"
+#include "TextureFont.h"
+
+#include "MenuBar.h"
+#include "PreferenceBlock.h"
+#include "ScreenManager.h"
+#include "ScreenServices.h"
+#include "SettingsDocument.h"
+#include "Widgets.h"
+
+#include "Ball.h"
+#include "ComputerPlayer.h"
+#include "GameTypeTable.h"
+#include "ShotResult.h"
+#include "SimServices.h"
+#include "TableRange.h"
+
+#include <array>
+#include <memory>
+#include <string>
+#include <vector>
+
+class PoolGameApp : public AppFramework, public ScreenServices {
+public:
+    static constexpr int FontCount = 3;
+    enum FontIndex : int { Arial10 = 0, Arial13 = 1, Impact18 = 2 };
+    // The five sounds, in loading order.
+    enum SoundIndex : int { BallClick = 0, PocketDrop, CushionClick, CueHit, GameOver, SoundCount };
+
+    explicit PoolGameApp(GlyphFactory glyphs = platform::OpenFontGlyphs);
+    ~PoolGameApp() override;
+
+    // Framework steps.
+    HResult ConfirmDevice(const platform::DeviceCaps& caps, std::uint32_t behavior,
+                          platform::Format format) override;
+    HResult OneTimeSceneInit() override;
+    HResult InitDeviceObjects() override;
+    HResult RestoreDeviceObjects() override;
+    HResult FrameMove() override;
+    HResult Render() override;
+    HResult InvalidateDeviceObjects() override;
+    HResult DeleteDeviceObjects() override;
+    HResult FinalCleanup() override;
+    HResult MsgProc(std::uint32_t message, std::uintptr_t wParam, std::intptr_t lParam) override;
+
+    // Start-up pieces.
+    void LoadTableRange();
+    void LoadPrefs();
+    void ShowTitle();
+    // Loading (every device creation) and release.
+    void LoadModels();
+    void LoadTextures();
+    void LoadTexture(std::string_view file, TextureRef& slot);
+    void LoadTextureWithAlpha(std::string_view colourFile, std::string_view alphaFile,
+                              TextureRef& slot);
+    void ReleaseTextures();
+    void LoadPreviews();
+    // The rules picture of a game type; other values keep the picture shown.
+    void LoadRulesPicture(int gameType);
+    void LoadSounds();
+    void ReleaseSounds();
+    // Plays one of the five sounds when sound is on and the sound exists.
+    void PlaySound(SoundIndex sound, int volume = 0);
+
+    // Game start.
+    void SaveGameSettings() override;
+    void RestoreGameSettings() override;
+    void SelectRules() override;
+    void PrepareMatch() override;
+    void ResetTurn();
+    void NewGame(int gameType) override;
+    void EnterGameView() override;
+    // Where the camera flies after a new game: 40 units behind the cue ball, 15 up.
+    corvanta::Vec3 ViewBehindCueBall() const;
+    // The cue at rest behind the cue ball, aimed along the camera's view.
+    void PlaceCueAtRest();
+
+    // Rendering (every frame).
+    void RenderScene();
+    void RenderCue();
+    void RenderBallCloseUp();
+    void RenderHud();
+    void DrawShotMessage(int width, int height);
+    void DrawChat();
+    // What decides the status lines this frame.
+    StatusInputs CurrentStatusInputs() const;
+    // The current rules are a Tarvo Pool game type (one picture at the left, no name bars).
+    bool TarvoGameShown() const;
+    const TextureRef& BallTexture(const corvanta::Ball& ball) const;
+
+    // ScreenServices and ChooserServices.
+    platform::Device* GetDevice() override { return device.get(); }
+    TextureFont* CurrentFont() override { return currentFont; }
+    const AppTextureSlots& Textures() const override { return textures; }
+    platform::Rect ClientRect() const override;
+    PreferenceBlock& Prefs() override { return prefs; }
+    MenuBar& Menu() override { return menuBar; }
+    SettingsDocument& Settings() override;
+    void OnMenuHover(int x, int y) override;
+    void OnMenuClick(int x, int y) override;
+    void OnMenuCommand(int x, int y) override;
+    int SavedGameMode() const override { return savedGameMode; }
+    void SetPlayerOneName(std::string_view name) override;
+    void SetPlayerTwoName(std::string_view name) override;
+    void OpenScoreSubmission() override;
+    void PostClose() override;
+    bool IsFullscreen() const override { return !windowed; }
+    void ToggleFullscreen() override { AppFramework::ToggleFullscreen(); }
+    void ReleaseDeviceObjects() override;
+    void SelectFullscreenMode(int width, int height) override;
+    void SavePrefs() override;
+    void Initialize3DEnvironment() override { AppFramework::Initialize3DEnvironment(); }
+    void SetSoundEnabled(bool enabled) override { soundEnabled = enabled; }
+    void RebuildBallMesh(int segments) override;
+    void SetShotFrameInterval(double seconds) override;
+    void RenderAndPresent() override;
+
+    // Program-wide objects.
+    Camera camera{20.0f, 20.0f, 0.0f, 0.0f, 6.2f, 0.0f};
+    PreferenceBlock prefs;
+    MenuBar menuBar;
+    std::unique_ptr<SettingsDocument> settings; // opened by the first use
+    ScreenManager frontEnd;
+    std::unique_ptr<DirectSoundManager> soundManager;
+    std::array<std::unique_ptr<SoundBuffer>, SoundCount> sounds{};
+    bool soundEnabled = true;
+    BallMesh ballSphere;
+    corvanta::TableRange tableRange;
+
+    // Play state.
+    Panel* modalPage = nullptr;
+    corvanta::TurnFlags turn; // player one shoots first
+    corvanta::LcgRandom random;
+    std::unique_ptr<corvanta::ComputerPlayer> computerPlayer;
+    std::array<corvanta::Ball, corvanta::kBallRecords> balls{};
+    corvanta::GameTypeTable gameTypes;
+    CueStick cue;
+    EditBox chatBox;
+    TableModel tableModel;
+    RoomModel roomModel;
+    ShadowSprite ballShadow;
+    static constexpr float ShadowHalfSize = 1.29f;
+    float aimFrameInterval = 1.0f / 60.0f;
+    float shotFrameInterval = 0.025f;
+    bool remoteShotPending = false;
+    bool ballInHand = false;
+    bool spinMode = false;
+    bool elevationMode = false;
+    bool peerConnected = false;
+    bool leftGame = false;
+    int ballCount = 0;
+    bool waitingForOpponent = true;
+    float spinX = 0.0f;
+    float spinY = 0.0f;
+    float cueElevation = 0.0f;
+    float effectiveElevation = 0.0f;
+    float hudScale = 1.0f;
+    bool helpShown = false;
+    bool chatTyping = false;
+    bool statisticsWanted = false;
+    bool loginWanted = false;
+    int savedGameType = 0;
+    int savedGameMode = -1;
+    int savedLevel = 0;
+    int mouseX = 0;
+    int mouseY = 0;
+    int previousMouseX = 0;
+    int previousMouseY = 0;
+    int hoveredBall = -1;
+    bool rightButtonHeld = false;
+    bool strokeMode = false;
+    float cuePull = 1.2f;
+    float strokeSpeed = 0.0f;
+    bool freeLook = false;
+    float strokeSamples = 1.0f;
+    bool readyToShoot = true;
+    bool cueVisible = true;
+    bool ballsRolling = false;
+    bool dropping = false;
+    bool playRunning = false;
+    int control = 0; // 0 local player, 1 computer, 2 remote player
+    int dropFrame = 0;
+    bool rebaseDrag = false;
+    bool resultBannerShown = false;
+    bool resultBannerWin = false;
+    int bannerCoins = 5;
+    int bannerRate = 1;
+    corvanta::GameRules* currentRules = nullptr;
+    bool playActive = false;
+    std::vector<TextureRef> loadedTextures;
+    platform::Material ballMaterial{};
+    platform::Material shadowMaterial{};
+    AppTextureSlots textures;
+    corvanta::ShotResult shotResult;
+    TextureFont* currentFont = nullptr;
+    std::array<std::unique_ptr<GameFont>, FontCount> fonts;
+    std::string receivedChat = " "; // the opponent's last chat line
+
+    // Things done once in the program's life although device objects are made many times.
+    bool firstRackDone = false;
+    bool cameraPlaced = false;
+
+    // Injected: where models and textures come from (files by default).
+    ContentLoader* loader = &fileLoader_;
+
+private:
+    FileContentLoader fileLoader_;
+    TextureRef titleTexture_;   // held only while the title is shown
+    bool sphereFailed_ = false; // the ball sphere could not be built: start-up fails
+};

@@ -1,0 +1,131 @@
+// Starting a game and entering the game view; the message routing between front end and play.
+#include "PoolGameApp.h"
+
+#include "CuePlacement.h"
+
+#include "WindowMessages.h"
+
+#include <SDL.h>
+
+#include <algorithm>
+
+using namespace platform;
+
+namespace {
+
+Vector3 ToVector(const corvanta::Vec3& v)
+{
+    return {v.x, v.y, v.z};
+}
+corvanta::Vec3 FromVector(const Vector3& v)
+{
+    return {v.x, v.y, v.z};
+}
+
+} // namespace
+
+void PoolGameApp::ResetTurn()
+{
+    turn.one = 1;
+    turn.two = 0;
+    control = 0;
+    shotResult.winsOne = 0;
+    shotResult.winsTwo = 0;
+}
+
+void PoolGameApp::PrepareMatch()
+{
+    shotResult.message.clear();
+    ResetTurn();
+}
+
+void PoolGameApp::EnterGameView()
+{
+    previousMouseX = mouseX;
+    previousMouseY = mouseY;
+    playActive = true;
+    modalPage = nullptr;
+    SDL_ShowCursor(SDL_DISABLE);
+    playRunning = true;
+}
+
+corvanta::Vec3 PoolGameApp::ViewBehindCueBall() const
+{
+    const corvanta::Vec3& c = balls[0].position;
+    corvanta::Vec3 v = FromVector(camera.eye) - c;
+    v.y = 0.0f;
+    const corvanta::Vec3 n = corvanta::SafeNormalize(v);
+    return {c.x + 40.0f * n.x, c.y + 15.0f, c.z + 40.0f * n.z};
+}
+
+void PoolGameApp::NewGame(int)
+{
+    chatBox.editText.assign(1, ' ');
+    leftGame = false;
+    for (int i = 0; i < 16; ++i) {
+        corvanta::Ball& ball = balls[static_cast<std::size_t>(i)];
+        ball.position.y = corvanta::kClothHeight;
+        ball.onTable = 1;
+        ball.falling = 0;
+        ball.velocity = {};
+        ball.spin = {};
+    }
+    SelectRules();
+    currentRules->Reset();
+    LoadRulesPicture(prefs.GameType());
+    if (prefs.GameMode() == 2)
+        currentRules->RackForNetwork(balls, ballCount);
+    else
+        currentRules->Rack(balls, ballCount, random);
+
+    previousMouseX = mouseX;
+    previousMouseY = mouseY;
+    rightButtonHeld = false;
+    cueVisible = true;
+    chatTyping = false;
+    dropFrame = 0;
+    shotResult.outcome = corvanta::kOutcomeNone;
+    shotResult.restart = 0;
+    dropping = false;
+    ballInHand = false;
+    readyToShoot = true;
+    ballsRolling = false;
+
+    const corvanta::Vec3& c = balls[0].position;
+    camera.LookAt({-60.0f, 20.0f, 0.0f}, {c.x, c.y + 6.0f, c.z});
+    camera.StartFlight(ToVector(ViewBehindCueBall()), {c.x, c.y + 3.0f, c.z}, 20);
+    rebaseDrag = true;
+    PlaceCueAtRest();
+}
+
+void PoolGameApp::PlaceCueAtRest()
+{
+    const int count = std::clamp(ballCount, 1, corvanta::kBallRecords);
+    const CuePose pose = PlaceCueFromCamera(
+        std::span<const corvanta::Ball>(balls.data(), static_cast<std::size_t>(count)),
+        {FromVector(camera.eye), FromVector(camera.target), spinX, spinY, cueElevation, cuePull});
+    effectiveElevation = pose.elevation;
+    cue.SetPosition(pose.position.x, pose.position.y, pose.position.z);
+    cue.SetOrientation(pose.elevation, pose.yaw, 0.0f);
+}
+
+HResult PoolGameApp::FrameMove()
+{
+    if (!playActive)
+        return ResultOk;
+    if (camera.flightActive)
+        camera.StepFlight();
+    return ResultOk;
+}
+
+HResult PoolGameApp::MsgProc(std::uint32_t message, std::uintptr_t wParam, std::intptr_t lParam)
+{
+    if (modalPage != nullptr) {
+        if (!modalPage->HandleMessage(message, wParam, lParam))
+            modalPage = nullptr;
+    } else if (message == WM_MOUSEMOVE) {
+        mouseX = PointParamX(lParam);
+        mouseY = PointParamY(lParam);
+    }
+    return AppFramework::MsgProc(message, wParam, lParam);
+}

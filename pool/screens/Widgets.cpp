@@ -1,0 +1,326 @@
+// The widget records and the three screen-space draws.
+#include "Widgets.h"
+
+#include "MenuBar.h"
+#include "TextureFont.h"
+
+#include "WindowMessages.h"
+
+#include <algorithm>
+
+using namespace platform;
+
+namespace {
+
+struct TexturedVertex {
+    float x, y, z, rhw;
+    float u, v;
+};
+struct ColouredVertex {
+    float x, y, z, rhw;
+    std::uint32_t colour;
+};
+constexpr std::uint32_t TexturedFvf = FVF_XYZRHW | 0x100;
+constexpr std::uint32_t ColouredFvf = FVF_XYZRHW | FVF_DIFFUSE;
+
+void BlendOn(Device* device)
+{
+    device->SetRenderState(RS_ALPHABLENDENABLE, 1);
+    device->SetRenderState(RS_SRCBLEND, BLEND_SRCALPHA);
+    device->SetRenderState(RS_DESTBLEND, BLEND_INVSRCALPHA);
+}
+
+float F(int v)
+{
+    return static_cast<float>(v);
+}
+
+} // namespace
+
+void DrawTexturedRect(Device* device, const WidgetRect& rect, const TextureRef& texture, int mode)
+{
+    if (device == nullptr)
+        return;
+    const TexturedVertex quad[4] = {
+        {F(rect.left), F(rect.top), 0.5f, 1.0f, 0.0f, 0.0f},
+        {F(rect.right), F(rect.top), 0.5f, 1.0f, 1.0f, 0.0f},
+        {F(rect.right), F(rect.bottom), 0.5f, 1.0f, 1.0f, 1.0f},
+        {F(rect.left), F(rect.bottom), 0.5f, 1.0f, 0.0f, 1.0f},
+    };
+    if (mode == DrawBlended) {
+        BlendOn(device);
+        device->SetTextureStageState(0, TSS_ALPHAOP, TOP_SELECTARG1);
+        device->SetTextureStageState(0, TSS_COLOROP, TOP_SELECTARG1);
+    } else if (mode == DrawOpaque) {
+        device->SetTextureStageState(0, TSS_COLOROP, TOP_SELECTARG1);
+        device->SetRenderState(RS_ALPHABLENDENABLE, 0);
+    }
+    device->SetVertexShader(TexturedFvf);
+    device->SetTexture(0, texture);
+    device->DrawPrimitiveUP(PT_TRIANGLEFAN, 2, quad, sizeof(TexturedVertex));
+    device->SetRenderState(RS_ALPHABLENDENABLE, 0);
+}
+
+void DrawFilledRect(Device* device, const WidgetRect& rect, std::uint32_t colour, bool solid)
+{
+    if (device == nullptr)
+        return;
+    const std::uint32_t bottom = solid ? colour : ((colour & 0x00ffffffu) | 0x22000000u);
+    const ColouredVertex quad[4] = {
+        {F(rect.left), F(rect.top), 0.5f, 1.0f, colour},
+        {F(rect.right), F(rect.top), 0.5f, 1.0f, colour},
+        {F(rect.right), F(rect.bottom), 0.5f, 1.0f, bottom},
+        {F(rect.left), F(rect.bottom), 0.5f, 1.0f, bottom},
+    };
+    BlendOn(device);
+    device->SetTextureStageState(0, TSS_ALPHAOP, TOP_SELECTARG2);
+    device->SetTexture(0, nullptr);
+    device->SetVertexShader(ColouredFvf);
+    device->DrawPrimitiveUP(PT_TRIANGLEFAN, 2, quad, sizeof(ColouredVertex));
+    device->SetRenderState(RS_ALPHABLENDENABLE, 0);
+}
+
+void DrawFrame(Device* device, const WidgetRect& rect, std::uint32_t colour)
+{
+    if (device == nullptr)
+        return;
+    const ColouredVertex strip[5] = {
+        {F(rect.left), F(rect.top), 0.5f, 1.0f, colour},
+        {F(rect.left), F(rect.bottom), 0.5f, 1.0f, colour},
+        {F(rect.right), F(rect.bottom), 0.5f, 1.0f, colour},
+        {F(rect.right), F(rect.top), 0.5f, 1.0f, colour},
+        {F(rect.left), F(rect.top), 0.5f, 1.0f, colour},
+    };
+    BlendOn(device);
+    device->SetTextureStageState(0, TSS_ALPHAOP, TOP_SELECTARG2);
+    device->SetTexture(0, nullptr);
+    device->SetVertexShader(ColouredFvf);
+    device->DrawPrimitiveUP(PT_LINESTRIP, 4, strip, sizeof(ColouredVertex));
+    device->SetRenderState(RS_ALPHABLENDENABLE, 0);
+}
+
+void Widget::SetRect(int left, int top, int right, int bottom)
+{
+    rect = {left, top, right, bottom};
+}
+
+bool Widget::Contains(int x, int y) const
+{
+    return rect.left < x && x < rect.right && rect.top < y && y < rect.bottom;
+}
+
+void Widget::SetText(std::string_view newText)
+{
+    text.assign(newText.substr(0, std::min(newText.size(), TextCapacity - 1)));
+}
+
+void Widget::SetColours(std::uint32_t textC, std::uint32_t fill, std::uint32_t frame)
+{
+    textColour = textC;
+    fillColour = fill;
+    frameColour = frame;
+}
+
+void Widget::DrawText(Device*, TextureFont* font) const
+{
+    if (font != nullptr)
+        font->DrawText(F(rect.left + 20), F(rect.top + 1), textColour, text.c_str(), 0);
+}
+
+void Widget::DrawBox(Device* device, TextureFont* font, bool solid) const
+{
+    DrawFilledRect(device, rect, fillColour, solid);
+    DrawFrame(device, rect, frameColour);
+    DrawText(device, font);
+}
+
+void Button::Setup(std::string_view caption, std::uint32_t textC, std::uint32_t normal,
+                   std::uint32_t frame, std::uint32_t hover)
+{
+    normalFill = normal;
+    hoverFill = hover;
+    SetColours(textC, normal, frame);
+    SetText(caption);
+}
+
+void Button::ApplyHoverColours()
+{
+    fillColour = hovered ? hoverFill : normalFill;
+    textColour = hovered ? 0xffffffffu : 0xffb4b4b4u;
+}
+
+void Button::Draw(Device* device, TextureFont* font)
+{
+    ApplyHoverColours();
+    DrawBox(device, font, false);
+}
+
+void Button::DrawLabel(Device* device, TextureFont* font)
+{
+    ApplyHoverColours();
+    DrawText(device, font);
+}
+
+void Button::DrawOutline(Device* device) const
+{
+    DrawFrame(device, rect, hovered ? hoverFill : normalFill);
+}
+
+void EditBox::Attach(Device* device, TextureFont* font, int boxWidth, int boxHeight)
+{
+    device_ = device;
+    font_ = font;
+    width = boxWidth;
+    height = boxHeight;
+    editText.clear();
+    caretShown = false;
+}
+
+void EditBox::Draw(int x, int y)
+{
+    SetText(editText);
+    SetRect(x, y, x + width, y + height);
+    DrawBox(device_, font_, false);
+}
+
+void EditBox::DrawMasked(int x, int y)
+{
+    std::string masked = editText;
+    std::replace_if(
+        masked.begin(), masked.end(), [](char c) { return c != '_'; }, '*');
+    SetText(masked);
+    SetRect(x, y, x + width, y + height);
+    DrawBox(device_, font_, false);
+}
+
+void EditBox::ShowCaret()
+{
+    if (caretShown)
+        return;
+    editText.push_back('_');
+    caretShown = true;
+}
+
+void EditBox::HideCaret()
+{
+    if (!caretShown)
+        return;
+    if (!editText.empty())
+        editText.pop_back();
+    caretShown = false;
+}
+
+std::string EditBox::Value() const
+{
+    if (caretShown && !editText.empty())
+        return editText.substr(0, editText.size() - 1);
+    return editText;
+}
+
+void EditBox::SetValue(std::string_view value)
+{
+    const bool caret = caretShown;
+    caretShown = false;
+    editText.assign(value);
+    if (caret)
+        ShowCaret();
+}
+
+void EditBox::HandleMessage(std::uint32_t message, std::uintptr_t wParam, std::intptr_t lParam)
+{
+    if (message == WM_KEYDOWN || message == WM_CHAR) {
+        if (wParam == VK_RETURN) {
+            focused = false;
+            HideCaret();
+            return;
+        }
+        if (!focused)
+            return;
+        const bool roomLeft = static_cast<int>(editText.size()) < maxLength;
+        if (!roomLeft && wParam != VK_BACK)
+            return;
+        // The caret is the last character; what is typed goes before it.
+        const std::size_t caretAt = caretShown ? editText.size() - 1 : editText.size();
+        if (message == WM_KEYDOWN && wParam == VK_BACK) {
+            if (caretAt > 0)
+                editText.erase(caretAt - 1, 1);
+        } else if (message == WM_CHAR && wParam != VK_BACK) {
+            editText.insert(caretAt, 1, static_cast<char>(wParam & 0xff));
+        }
+        return;
+    }
+    if (message == WM_LBUTTONDOWN) {
+        if (Contains(PointParamX(lParam), PointParamY(lParam))) {
+            focused = true;
+            ShowCaret();
+        } else {
+            focused = false;
+            HideCaret();
+        }
+    }
+}
+
+void ImageButton::SetTextures(const TextureRef& normalTexture, const TextureRef& hoverTexture)
+{
+    normal = normalTexture;
+    hover = hoverTexture;
+}
+
+bool ImageButton::HitTest(int x, int y) const
+{
+    return rect.left < x && x < rect.right && rect.top < y && y < rect.bottom;
+}
+
+void ImageButton::Draw(Device* device) const
+{
+    if (device == nullptr || normal == nullptr || hover == nullptr)
+        return;
+    device->SetTextureStageState(0, TSS_MAGFILTER, TEXF_POINT);
+    device->SetTextureStageState(0, TSS_MINFILTER, TEXF_POINT);
+    DrawTexturedRect(device, rect, hovered ? hover : normal, DrawBlended);
+    device->SetTextureStageState(0, TSS_MAGFILTER, TEXF_LINEAR);
+    device->SetTextureStageState(0, TSS_MINFILTER, TEXF_LINEAR);
+}
+
+void ImageButton::DrawFramed(Device* device, std::uint32_t frameColour,
+                             std::uint32_t hoveredFrameColour) const
+{
+    if (normal != nullptr)
+        DrawTexturedRect(device, rect, normal, DrawBlended);
+    DrawFrame(device, rect, hovered ? hoveredFrameColour : frameColour);
+}
+
+void DrawListItem(Device* device, TextureFont* font, const ListItem& item, const TextureRef& top,
+                  const TextureRef& hoveredTop, const TextureRef& listBar,
+                  const TextureRef& hoveredListBar)
+{
+    const WidgetRect rect{item.left, item.top, item.right, item.bottom};
+    if (item.isTopEntry) {
+        DrawTexturedRect(device, rect, item.hovered ? hoveredTop : top, DrawOpaque);
+    } else {
+        DrawTexturedRect(device, rect, item.hovered ? hoveredListBar : listBar, DrawBlended);
+        DrawFrame(device, rect, item.lineColour);
+        if (font != nullptr)
+            font->DrawText(F(item.left + 20), F(item.top + 1), item.textColour, item.text.c_str(),
+                           0);
+    }
+    if (item.checked) {
+        DrawFilledRect(device, {item.left + 7, item.top + 8, item.left + 13, item.top + 14},
+                       0xff000000u, true);
+        DrawFilledRect(device, {item.left + 6, item.top + 7, item.left + 12, item.top + 13},
+                       0xffffff00u, true);
+    }
+}
+
+void DrawMenuBar(Device* device, TextureFont* font, const MenuBar& menu,
+                 const AppTextureSlots& textures)
+{
+    for (const bool topPass : {true, false}) {
+        for (int i = 0; i < MenuBar::BuiltCount; ++i) {
+            const ListItem& item = menu.Item(i);
+            if (item.shown && item.isTopEntry == topPass)
+                DrawListItem(device, font, item, textures.menus[0], textures.menus[1],
+                             textures.listBars[0], textures.listBars[1]);
+        }
+    }
+}
