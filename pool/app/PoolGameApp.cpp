@@ -81,6 +81,7 @@ HResult PoolGameApp::ConfirmDevice(const DeviceCaps& caps, std::uint32_t behavio
 
 HResult PoolGameApp::OneTimeSceneInit()
 {
+    netEventType = NetEventType();
     menuBar.Build();
     chatBox.editText.assign(1, ' ');
     chatBox.maxLength = 80;

@@ -15,6 +15,8 @@
 #include "SoundBuffer.h"
 #include "TextureFont.h"
 
+#include "LobbyClient.h"
+#include "LobbyMatch.h"
 #include "MenuBar.h"
 #include "PreferenceBlock.h"
 #include "ScreenManager.h"
@@ -34,7 +36,7 @@
 #include <string>
 #include <vector>
 
-class PoolGameApp : public AppFramework, public ScreenServices {
+class PoolGameApp : public AppFramework, public ScreenServices, public LobbyClientServices {
 public:
     static constexpr int FontCount = 3;
     enum FontIndex : int { Arial10 = 0, Arial13 = 1, Impact18 = 2 };
@@ -128,6 +130,27 @@ public:
     void RebuildBallMesh(int segments) override;
     void SetShotFrameInterval(double seconds) override;
     void RenderAndPresent() override;
+
+    // Online play (PoolGameApp_lobby.cpp).
+    LobbyClient* Lobby() override { return &lobbyClient; }
+    void StartLobbyMatch(const RoomMatchInfo& info) override;
+    void StartContestGame() override;
+    void LobbyMessageBox(const std::string& text, const std::string& caption) override;
+    void LobbyWait(int ms) override;
+    void LobbyNotice(const std::string& text, int ms) override;
+    // A network message: the lobby client's business first, then the front end's or the game
+    // view's. False for any other message.
+    bool RouteNetMessage(std::uint32_t message, std::uintptr_t wParam, std::intptr_t lParam);
+    // Once per frame: a close whose message may still be queued.
+    void PollLobbyClosed();
+    void ApplyMatchSetup(const MatchSetup& setup);
+    void LobbyLeaveGame(bool forfeit);
+    void OnDisconnected();
+    void OnOpponentLeft();
+    void ReturnToFrontEnd();
+    // The window closes: a running lobby match is forfeited, the connection ends.
+    void OnLobbyWindowClose();
+    LobbyClient lobbyClient{*this, ReadLobbyServerAddress()};
 
     // Program-wide objects.
     Camera camera{20.0f, 20.0f, 0.0f, 0.0f, 6.2f, 0.0f};

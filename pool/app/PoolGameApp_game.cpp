@@ -111,6 +111,7 @@ void PoolGameApp::PlaceCueAtRest()
 
 HResult PoolGameApp::FrameMove()
 {
+    PollLobbyClosed();
     if (!playActive)
         return ResultOk;
     if (camera.flightActive)
@@ -120,6 +121,10 @@ HResult PoolGameApp::FrameMove()
 
 HResult PoolGameApp::MsgProc(std::uint32_t message, std::uintptr_t wParam, std::intptr_t lParam)
 {
+    if (RouteNetMessage(message, wParam, lParam))
+        return ResultOk;
+    if (message == WM_CLOSE)
+        OnLobbyWindowClose();
     if (modalPage != nullptr) {
         if (!modalPage->HandleMessage(message, wParam, lParam))
             modalPage = nullptr;

@@ -51,7 +51,7 @@ int LobbyClient::Lobin(std::string_view loginId, std::string_view password)
     }
     int result = SocketOk;
     if (!OpenSocket(result)) {
-        services_.ShowMessageBox("Create socket error in lobby_lobin()", "Pool");
+        services_.LobbyMessageBox("Create socket error in lobby_lobin()", "Pool");
         return result;
     }
     loginId_ = Cut(loginId, MaxLoginText);
@@ -108,7 +108,7 @@ void LobbyClient::OnConnect(int error)
         if (SendRecord(BuildLogin(loginId_, password_)) == SocketOk) {
             mayLogin_ = false;
         }
-        services_.Wait(LoginSentWaitMs);
+        services_.LobbyWait(LoginSentWaitMs);
         loginWanted_ = false;
     }
 }
@@ -144,6 +144,17 @@ std::optional<LobbyNetMessage> LobbyClient::TakeEvent(const SDL_Event& event)
     }
     return LobbyNetMessage{static_cast<std::uint32_t>(event.user.code),
                            static_cast<int>(reinterpret_cast<std::intptr_t>(event.user.data2))};
+}
+
+std::optional<LobbyNetMessage> LobbyClient::TakeMessage(std::uint32_t message,
+                                                        std::uintptr_t wParam, std::intptr_t lParam)
+{
+    SDL_Event event{};
+    event.user.type = NetEventType();
+    event.user.code = static_cast<Sint32>(message);
+    event.user.data1 = reinterpret_cast<void*>(static_cast<std::uintptr_t>(lParam));
+    event.user.data2 = reinterpret_cast<void*>(static_cast<std::intptr_t>(wParam));
+    return TakeEvent(event);
 }
 
 void LobbyClient::Handle(const LobbyNetMessage& message)
@@ -244,7 +255,7 @@ int LobbyClient::LeaveGame(bool forfeit)
     leftGame_ = true;
     const int result = SendRecord(BuildLeaveGame(ids_, match_, room_, table_, forfeit));
     if (forfeit) {
-        services_.ShowGameNotice("Quitting the game... (Ranking -2, Coins -5)", ForfeitNoticeMs);
+        services_.LobbyNotice("Quitting the game... (Ranking -2, Coins -5)", ForfeitNoticeMs);
     }
     return result;
 }
@@ -256,9 +267,10 @@ int LobbyClient::SendChat(std::string_view text)
 
 void LobbyClient::OnWindowClose(bool lobbyMode, bool gameViewShown)
 {
-    if (lobbyMode && gameViewShown && socket_) {
+    // A match already left (Esc after its end, or a forfeit) is not forfeited again.
+    if (lobbyMode && gameViewShown && socket_ && !leftGame_) {
         LeaveGame(true);
-        services_.Wait(CloseForfeitWaitMs);
+        services_.LobbyWait(CloseForfeitWaitMs);
     }
     FreeSocket();
 }

@@ -22,12 +22,12 @@ class LobbyClientServices {
 public:
     virtual ~LobbyClientServices() = default;
     // A modal message box; returns when the player closed it (at once when non-interactive).
-    virtual void ShowMessageBox(const std::string& text, const std::string& caption) = 0;
+    virtual void LobbyMessageBox(const std::string& text, const std::string& caption) = 0;
     // Waits `ms` milliseconds keeping the window alive; nothing is dispatched meanwhile.
-    virtual void Wait(int ms) = 0;
+    virtual void LobbyWait(int ms) = 0;
     // Renders one frame of the game view with `text` as its notice line, presents it and
-    // waits `ms` milliseconds as Wait does.
-    virtual void ShowGameNotice(const std::string& text, int ms) = 0;
+    // waits `ms` milliseconds as LobbyWait does.
+    virtual void LobbyNotice(const std::string& text, int ms) = 0;
 };
 
 // A network message of the lobby connection, taken from its SDL event.
@@ -71,6 +71,10 @@ public:
     // when the event is the current connection's. Events of an earlier socket give nothing and
     // are to be dropped, never handed to a screen.
     std::optional<LobbyNetMessage> TakeEvent(const SDL_Event& event);
+    // The same for a network message as the window procedure gets it: (message, error,
+    // generation).
+    std::optional<LobbyNetMessage> TakeMessage(std::uint32_t message, std::uintptr_t wParam,
+                                               std::intptr_t lParam);
     // Handles what is the connection's own business: the connect event, the statistics reply
     // and the close. Every message is then still the screens' and the application's.
     void Handle(const LobbyNetMessage& message);
@@ -110,6 +114,8 @@ public:
     void ClearLeftGame() { leftGame_ = false; }
 
     bool Connected() const { return socket_ != nullptr; }
+    // The connection the match's game messages go through; null without one.
+    LobbySocket* Socket() { return socket_.get(); }
     bool MayLogin() const { return mayLogin_; }
     bool LoginWanted() const { return loginWanted_; }
     bool StatsWanted() const { return statsWanted_; }

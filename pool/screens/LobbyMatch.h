@@ -3,7 +3,7 @@
 // Kept apart from the application so that every case can be checked without a window.
 #pragma once
 
-#include "RoomModel.h"
+#include "RoomScreenModel.h"
 
 #include <optional>
 #include <string>

@@ -6,7 +6,7 @@
 #include "LobbyClient.h"
 #include "LobbyMatch.h"
 #include "LobbyTestPlayers.h"
-#include "RoomModel.h"
+#include "RoomScreenModel.h"
 
 #include <SDL.h>
 #include <gtest/gtest.h>
@@ -23,12 +23,12 @@ constexpr std::int32_t NineBallRoom = 0;
 
 class RecordingServices : public LobbyClientServices {
 public:
-    void ShowMessageBox(const std::string& text, const std::string& caption) override
+    void LobbyMessageBox(const std::string& text, const std::string& caption) override
     {
         shown.push_back(caption + ": " + text);
     }
-    void Wait(int ms) override { waits.push_back(ms); }
-    void ShowGameNotice(const std::string& text, int ms) override
+    void LobbyWait(int ms) override { waits.push_back(ms); }
+    void LobbyNotice(const std::string& text, int ms) override
     {
         shown.push_back(text);
         waits.push_back(ms);
@@ -47,7 +47,7 @@ struct Client {
     LobbyClient client;
     std::vector<std::uint32_t> heard; // messages after the client handled them
     int closes = 0;
-    RoomModel room;
+    RoomScreenModel room;
     std::optional<RoomMatchInfo> match; // the match start the room screen took
 };
 
@@ -221,7 +221,7 @@ TEST_F(LobbyClientTest, AFailedSocketCreationIsReportedAndLeavesNoSocketBehind)
         }
         return !client.Connected();
     }));
-    static_cast<LobbyClientServices&>(services).ShowMessageBox("warm-up", "");
+    static_cast<LobbyClientServices&>(services).LobbyMessageBox("warm-up", "");
     services.shown.clear();
     rlimit saved{};
     ASSERT_EQ(getrlimit(RLIMIT_NOFILE, &saved), 0);
