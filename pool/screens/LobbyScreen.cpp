@@ -85,7 +85,10 @@ void LobbyScreen::Render()
     const int cy = (client.bottom - client.top) / 2;
     if (device != nullptr) {
         device->Clear(0, nullptr, CLEAR_TARGET | CLEAR_ZBUFFER, 0, 1.0f, 0);
-        DrawTexturedRect(device, {cx - 360, cy - 270, cx + 360, cy + 270}, background, DrawOpaque);
+        // The lobby's own background: the front end's shows the tabs, which are off here.
+        const TextureRef& page =
+            app->Textures().lobby != nullptr ? app->Textures().lobby : background;
+        DrawTexturedRect(device, {cx - 360, cy - 270, cx + 360, cy + 270}, page, DrawOpaque);
     }
     DrawProfile(cx - 320, cy - 270);
     DrawRoomList(cx, cy);
