@@ -153,7 +153,7 @@ public:
     LobbyClient lobbyClient{*this, ReadLobbyServerAddress()};
 
     // Program-wide objects.
-    Camera camera{20.0f, 20.0f, 0.0f, 0.0f, 6.2f, 0.0f};
+    Camera camera;
     PreferenceBlock prefs;
     MenuBar menuBar;
     std::unique_ptr<SettingsDocument> settings; // opened by the first use

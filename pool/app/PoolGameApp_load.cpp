@@ -58,15 +58,19 @@ void PoolGameApp::LoadModels()
     cue.mesh.reset();
     tableModel.mesh.reset();
     roomModel.mesh.reset();
+    // A model that does not load is left without a mesh: nothing half-read is drawn.
     if (const std::optional<ModelChoice> choice = CueModelFor(prefs.Cue())) {
-        loader->CreateCue(dev, cue, choice->file);
+        if (Failed(loader->CreateCue(dev, cue, choice->file)))
+            cue.mesh.reset();
         Place(cue, choice->placement);
     }
     const ModelChoice table = TableModelFor(prefs.TableColour());
-    loader->CreateTable(dev, tableModel, table.file);
+    if (Failed(loader->CreateTable(dev, tableModel, table.file)))
+        tableModel.mesh.reset();
     Place(tableModel, table.placement);
     if (const std::optional<ModelChoice> choice = RoomModelFor(prefs.Room())) {
-        loader->CreateRoom(dev, roomModel, choice->file, choice->lightFile);
+        if (Failed(loader->CreateRoom(dev, roomModel, choice->file, choice->lightFile)))
+            roomModel.mesh.reset();
         Place(roomModel, choice->placement);
     }
 }

@@ -55,8 +55,8 @@ void ScreenManager::ReleaseTitles()
 bool ScreenManager::HandleMessage(std::uint32_t message, std::uintptr_t wParam,
                                   std::intptr_t lParam)
 {
-    const int x = static_cast<int>(lParam & 0xffff);
-    const int y = static_cast<int>((lParam >> 16) & 0xffff);
+    const int x = PointParamX(lParam);
+    const int y = PointParamY(lParam);
     if (tabBarEnabled && message == WM_MOUSEMOVE) {
         for (Screen* screen : TabScreens())
             screen->OnMouseMove(x, y);

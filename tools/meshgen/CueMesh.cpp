@@ -59,5 +59,6 @@ MeshBuilder BuildCue(int style)
         }
         mesh.Polygon(cap, {0, 0, end == 0 ? 1.0 : -1.0}, material);
     }
+    mesh.CompensateNormalsForScale({kScaleX, kScaleY, kScaleZ});
     return mesh;
 }

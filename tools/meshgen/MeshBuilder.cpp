@@ -165,6 +165,17 @@ template Frame {
 
 } // namespace
 
+void MeshBuilder::CompensateNormalsForScale(const V3& scale)
+{
+    for (Face& face : faces_) {
+        for (Corner& corner : face.c) {
+            const V3& n = corner.normal;
+            const V3 world = Unit({n.x / scale.x, n.y / scale.y, n.z / scale.z});
+            corner.normal = {world.x * scale.x, world.y * scale.y, world.z * scale.z};
+        }
+    }
+}
+
 std::string WriteXFile(const MeshBuilder& mesh, const std::string& meshName, bool lightMap,
                        const Material* onlyMaterial)
 {

@@ -70,6 +70,11 @@ public:
     // A planar convex polygon as a fan.
     void Polygon(const std::vector<Corner>& corners, const V3& facing, int material);
 
+    // The game draws the model under a scaling world matrix and does not renormalise normals,
+    // so each normal n is stored as S * unit(S^-1 n): after the device's inverse transpose it
+    // comes out unit length, pointing where the surface faces in the world.
+    void CompensateNormalsForScale(const V3& scale);
+
     const std::vector<Material>& Materials() const { return materials_; }
     const std::vector<Face>& Faces() const { return faces_; }
     std::vector<Face>& MutableFaces() { return faces_; }

@@ -232,5 +232,6 @@ MeshBuilder BuildRoom(int room, std::string& lightMapTexture)
             c.normal = normal;
         }
     }
+    b.mesh.CompensateNormalsForScale({p.scale, p.scale, p.scale});
     return std::move(b.mesh);
 }

@@ -281,5 +281,6 @@ MeshBuilder BuildTable(int colour)
             corner.normal = NormalToLocal(corner.normal);
         }
     }
+    t.mesh.CompensateNormalsForScale({3.2, 2.8, 3.25});
     return std::move(t.mesh);
 }

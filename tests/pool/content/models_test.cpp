@@ -338,3 +338,35 @@ TEST_P(RoomModel, OpaqueMaterialsHaveAlphaExactlyOne)
 INSTANTIATE_TEST_SUITE_P(Rooms, RoomModel, testing::Values(1, 2, 3));
 
 } // namespace
+
+// The device transforms normals by the inverse transpose of the scaling world matrix and does
+// not renormalise them, so a stored normal n shows as n / scale: each must come out unit.
+struct ScaledModel {
+    const char* file;
+    Vec scale;
+};
+
+class PlacedNormals : public testing::TestWithParam<ScaledModel> {};
+
+TEST_P(PlacedNormals, ComeOutUnitLengthUnderTheModelsScale)
+{
+    const ScaledModel& model = GetParam();
+    const XMesh mesh = Load(model.file);
+    ASSERT_TRUE(mesh.ok) << mesh.error;
+    ASSERT_FALSE(mesh.normals.empty());
+    for (std::size_t i = 0; i < mesh.normals.size(); ++i) {
+        const Vec& n = mesh.normals[i];
+        const Vec world{n.x / model.scale.x, n.y / model.scale.y, n.z / model.scale.z};
+        ASSERT_NEAR(std::sqrt(DotOf(world, world)), 1.0, 1e-3) << model.file << " normal " << i;
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(Models, PlacedNormals,
+                         testing::Values(ScaledModel{"table1.3df", {3.2, 2.8, 3.25}},
+                                         ScaledModel{"table2.3df", {3.2, 2.8, 3.25}},
+                                         ScaledModel{"table3.3df", {3.2, 2.8, 3.25}},
+                                         ScaledModel{"cue1.3df", {3.2, 3.8, 3.2}},
+                                         ScaledModel{"cue2.3df", {3.2, 3.8, 3.2}},
+                                         ScaledModel{"room1.3df", {230, 230, 230}},
+                                         ScaledModel{"room2.3df", {210, 210, 210}},
+                                         ScaledModel{"room3.3df", {0.12, 0.12, 0.12}}));
