@@ -150,6 +150,10 @@ public:
     void ReturnToFrontEnd();
     // The window closes: a running lobby match is forfeited, the connection ends.
     void OnLobbyWindowClose();
+    // While chat typing is on, every message of the game view: Enter sends the line, Esc ends
+    // typing and keeps it; the box edits.
+    bool OnChatKey(std::uint32_t message, std::uintptr_t wParam, std::intptr_t lParam);
+    void SendChatLine();
     LobbyClient lobbyClient{*this, ReadLobbyServerAddress()};
 
     // Program-wide objects.

@@ -194,3 +194,26 @@ void PoolGameApp::OnLobbyWindowClose()
 {
     lobbyClient.OnWindowClose(menuBar.IsChecked(MenuBar::InternetLobby), modalPage == nullptr);
 }
+
+void PoolGameApp::SendChatLine()
+{
+    // Peer to peer has no connection behind it: a hosting side has nobody to send to.
+    const bool throughLobby =
+        menuBar.IsChecked(MenuBar::InternetLobby) || menuBar.IsChecked(MenuBar::JoinGame);
+    if (throughLobby)
+        lobbyClient.SendChat(chatBox.Value());
+}
+
+bool PoolGameApp::OnChatKey(std::uint32_t message, std::uintptr_t wParam, std::intptr_t lParam)
+{
+    if (message == WM_KEYDOWN && wParam == VK_RETURN) {
+        SendChatLine();
+        chatBox.SetValue(" ");
+        chatTyping = false;
+    } else if (message == WM_KEYDOWN && wParam == VK_ESCAPE) {
+        chatTyping = false; // the line stays for the next Enter
+    }
+    chatBox.focused = true;
+    chatBox.HandleMessage(message, wParam, lParam);
+    return true;
+}
