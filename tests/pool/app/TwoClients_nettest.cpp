@@ -165,6 +165,7 @@ private:
 };
 
 // Client points of the controls for the program's 720 x 500 window, centre (360, 250).
+constexpr int QuickPlayTabX = 145, QuickPlayTabY = 110;
 constexpr int NetworkTabX = 145, NetworkTabY = 180;
 constexpr int LoginIdX = 460, LoginIdY = 280;
 constexpr int PasswordX = 460, PasswordY = 310;
@@ -293,6 +294,46 @@ TEST(TwoClientsTest, TwoClientsLogInMeetStartAMatchAndTheOneWhoStaysIsBackInTheR
     EXPECT_TRUE(bob.Exited(std::chrono::seconds(30)));
     // Alice saw the notice and is back in the room: a table click sits her down again.
     ASSERT_TRUE(ClickUntil(aliceWindow, SecondTableX, SecondTableY, trace, "sit alice 1"))
+        << trace.All();
+    std::error_code ignored;
+    fs::remove_all(home, ignored);
+}
+
+TEST(TwoClientsTest, ALoginAnsweredWhileAnotherTabIsCurrentStillOpensTheLobby)
+{
+    const std::string tools = Output("command -v Xvfb; command -v xdotool");
+    if (std::count(tools.begin(), tools.end(), '\n') != 2) {
+        GTEST_SKIP() << "Xvfb and xdotool are needed";
+    }
+    Trace trace;
+    LobbyServerOptions options;
+    options.trace = trace.Sink();
+    options.delayMs = 400; // the reply comes after the player has gone to another tab
+    ServerThread server(options);
+    ASSERT_TRUE(server.Listening());
+    PrivateDisplay display;
+    ASSERT_FALSE(display.Name().empty());
+    const fs::path home = fs::temp_directory_path() / ("corvanta-tab-" + std::to_string(getpid()));
+    fs::create_directories(home / "carol");
+    Process carol({CORVANTA_STAGE_DIR "/corvanta"},
+                  {"DISPLAY=" + display.Name(), "XDG_DATA_HOME=" + (home / "carol").string(),
+                   "CORVANTA_LOBBY_PORT=" + std::to_string(server.Port()), "SDL_AUDIODRIVER=dummy"},
+                  home / "carol.log");
+    ASSERT_TRUE(carol.Started());
+    const Window window(display.Name(), carol.Pid());
+    ASSERT_TRUE(window.Found());
+    sleep(5);
+
+    window.Click(NetworkTabX, NetworkTabY);
+    window.Click(LoginIdX, LoginIdY);
+    window.Type("carol");
+    window.Click(PasswordX, PasswordY);
+    window.Type("charlie");
+    window.Click(LoginButtonX, LoginButtonY);
+    window.Click(QuickPlayTabX, QuickPlayTabY);
+    ASSERT_TRUE(trace.WaitFor("login carol")) << trace.All();
+    // The lobby opened all the same: its room list takes the click.
+    ASSERT_TRUE(ClickUntil(window, NineBallRoomX, NineBallRoomY, trace, "enter carol 0"))
         << trace.All();
     std::error_code ignored;
     fs::remove_all(home, ignored);
