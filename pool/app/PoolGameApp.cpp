@@ -4,6 +4,7 @@
 #include "DebugLog.h"
 #include "HighScoreTable.h"
 #include "TextureFile.h"
+#include "TournamentRecord.h"
 
 #include "Folders.h"
 #include "Hooks.h"
@@ -82,9 +83,11 @@ HResult PoolGameApp::ConfirmDevice(const DeviceCaps& caps, std::uint32_t behavio
 HResult PoolGameApp::OneTimeSceneInit()
 {
     netEventType = NetEventType();
+    InitLobbyHooks();
     menuBar.Build();
     chatBox.editText.assign(1, ' ');
     chatBox.maxLength = 80;
+    CheckContestRecord();
     return ResultOk;
 }
 

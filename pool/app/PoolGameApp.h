@@ -12,13 +12,16 @@
 #include "DirectSoundManager.h"
 #include "HudLayout.h"
 #include "SceneObject.h"
+#include "ShotEnd.h"
 #include "SoundBuffer.h"
 #include "TextureFont.h"
+#include "TurnFlow.h"
 
 #include "LobbyClient.h"
 #include "LobbyMatch.h"
 #include "MenuBar.h"
 #include "PreferenceBlock.h"
+#include "RemoteTurn.h"
 #include "ScreenManager.h"
 #include "ScreenServices.h"
 #include "SettingsDocument.h"
@@ -32,9 +35,14 @@
 #include "TableRange.h"
 
 #include <array>
+#include <functional>
 #include <memory>
+#include <span>
 #include <string>
 #include <vector>
+
+class HostSocket;
+class LobbySocket;
 
 class PoolGameApp : public AppFramework, public ScreenServices, public LobbyClientServices {
 public:
@@ -154,7 +162,56 @@ public:
     // typing and keeps it; the box edits.
     bool OnChatKey(std::uint32_t message, std::uintptr_t wParam, std::intptr_t lParam);
     void SendChatLine();
+    // The play code's lobby calls and links, set from the lobby client.
+    void InitLobbyHooks();
+    // The socket, ids and match words the play code sends with; after anything that may free
+    // the socket.
+    void SyncLobbyLinks();
     LobbyClient lobbyClient{*this, ReadLobbyServerAddress()};
+
+    // Play: the frame step's turn flow (PoolGameApp_play.cpp).
+    // One step of the balls' judgement and what follows it; the report decides the next turn.
+    ShotEndReport EndOfShot();
+    bool AllBallsAtRest();
+    void StepCamera();
+    void ShowResultBanner(bool win);
+    // Blocks for `milliseconds` while keeping the window alive; window messages wait meanwhile.
+    void WaitPumping(std::uint32_t milliseconds);
+    void SaveContestScore();
+    // Cue control and the local player's turn (PoolGameApp_cue.cpp).
+    void OnKeyDown(std::uint32_t key);
+    void OnKeyUp(std::uint32_t key);
+    void OnChar(std::uint32_t key);
+    void OnLeftButtonDown(int x, int y);
+    void OnLeftButtonUp(int x, int y);
+    void OnRightButtonDown(int x, int y);
+    void OnRightButtonUp(int x, int y);
+    void OnMouseMove(int x, int y);
+    void PausePlay();
+    void ResumePlay();
+    void HumanTurn();
+    bool BallOverlapsAny(int index) const;
+    int BallUnderCursor() const;
+    // Routes one window message of the game view to the handlers above.
+    void RoutePlayMessage(std::uint32_t message, std::uintptr_t wParam, std::intptr_t lParam);
+    // The computer's and the remote player's turns (PoolGameApp_remote.cpp).
+    void ComputerTurn();
+    void NetworkTurn();
+    void AnimateComputerShot();
+    void AnimateRemoteShot();
+    // The cue behind a shot of velocity `v`.
+    void PlaceCueAlongShot(const corvanta::Vec3& v);
+    void SendCueAim(float elevation, float yaw, const corvanta::Vec3& tip);
+    void SendCueAimToPeer(float elevation, float yaw, const corvanta::Vec3& tip);
+    void SendGameShot(const corvanta::Vec3& velocity, const corvanta::Vec3& spin,
+                      const corvanta::Vec3& tip, float elevation);
+    void SendCueBallPlaced();
+    // A game record to the opponent: the lobby socket in a lobby game, else the peer
+    // connections; nothing without a socket.
+    void SendGameRecord(const Record& record);
+    // A network game through the lobby ("Internet Lobby" checked).
+    bool LobbyGame() const;
+    std::span<corvanta::Ball> BallsInPlay();
 
     // Program-wide objects.
     Camera camera;
@@ -236,6 +293,20 @@ public:
     TextureFont* currentFont = nullptr;
     std::array<std::unique_ptr<GameFont>, FontCount> fonts;
     std::string receivedChat = " "; // the opponent's last chat line
+
+    // Play state of the turns (Parts of the play issue).
+    ScriptedShot scriptedShot;          // the computer's or the remote player's stroke
+    RemoteRecords remoteRecords;        // what the remote player's turn has taken in
+    AimThrottle lobbyAimThrottle;       // last yaw sent to the lobby, for the whole run
+    AimThrottle peerAimThrottle;        // last yaw sent to the peer, for the whole run
+    LobbySocket* lobbySocket = nullptr; // the lobby connection, owned by the online code
+    HostSocket* hostSocket = nullptr;   // a hosting peer connection; none exists
+    LobbyIds lobbyIds;                  // of the last login reply
+    MatchIds matchIds;                  // of the match start
+    // The lobby operations at the end of a lobby game, filled in by the online code.
+    std::function<void()> lobbyReportWin;
+    std::function<void()> lobbySubmitContestScore;
+    std::function<void(int forfeit)> lobbyLeaveGame;
 
     // Things done once in the program's life although device objects are made many times.
     bool firstRackDone = false;

@@ -58,8 +58,9 @@ corvanta::Vec3 PoolGameApp::ViewBehindCueBall() const
     return {c.x + 40.0f * n.x, c.y + 15.0f, c.z + 40.0f * n.z};
 }
 
-void PoolGameApp::NewGame(int)
+void PoolGameApp::NewGame(int gameType)
 {
+    prefs.SetGameType(gameType);
     chatBox.editText.assign(1, ' ');
     leftGame = false;
     for (int i = 0; i < 16; ++i) {
@@ -84,6 +85,7 @@ void PoolGameApp::NewGame(int)
     cueVisible = true;
     chatTyping = false;
     dropFrame = 0;
+    scriptedShot.frameCounter = 0;
     shotResult.outcome = corvanta::kOutcomeNone;
     shotResult.restart = 0;
     dropping = false;
@@ -109,28 +111,20 @@ void PoolGameApp::PlaceCueAtRest()
     cue.SetOrientation(pose.elevation, pose.yaw, 0.0f);
 }
 
-HResult PoolGameApp::FrameMove()
-{
-    PollLobbyClosed();
-    if (!playActive)
-        return ResultOk;
-    if (camera.flightActive)
-        camera.StepFlight();
-    return ResultOk;
-}
-
 HResult PoolGameApp::MsgProc(std::uint32_t message, std::uintptr_t wParam, std::intptr_t lParam)
 {
     if (RouteNetMessage(message, wParam, lParam))
         return ResultOk;
-    if (message == WM_CLOSE)
-        OnLobbyWindowClose();
     if (modalPage != nullptr) {
         if (!modalPage->HandleMessage(message, wParam, lParam))
             modalPage = nullptr;
-    } else if (message == WM_MOUSEMOVE) {
-        mouseX = PointParamX(lParam);
-        mouseY = PointParamY(lParam);
+    } else if (chatTyping) {
+        OnChatKey(message, wParam, lParam);
+    } else {
+        RoutePlayMessage(message, wParam, lParam);
     }
+    // After the game view's own close (pause, forfeit): the connection ends.
+    if (message == WM_CLOSE)
+        OnLobbyWindowClose();
     return AppFramework::MsgProc(message, wParam, lParam);
 }

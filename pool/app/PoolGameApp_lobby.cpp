@@ -12,8 +12,6 @@ using namespace platform;
 
 namespace {
 
-constexpr int WaitSliceMs = 10;
-
 bool IsNetMessage(std::uint32_t message)
 {
     return message >= WM_NET_SETTINGS && message <= WM_NET_CONNECTED;
@@ -28,14 +26,7 @@ void PoolGameApp::LobbyMessageBox(const std::string& text, const std::string& ca
 
 void PoolGameApp::LobbyWait(int ms)
 {
-    // The window stays alive; what arrives meanwhile stays queued for the loop.
-    const std::uint32_t start = Milliseconds();
-    for (int slice = 0; slice <= ms / WaitSliceMs + 1; ++slice) {
-        SDL_PumpEvents();
-        if (Milliseconds() - start >= static_cast<std::uint32_t>(ms))
-            break;
-        SleepMilliseconds(WaitSliceMs);
-    }
+    WaitPumping(static_cast<std::uint32_t>(ms > 0 ? ms : 0));
 }
 
 void PoolGameApp::LobbyNotice(const std::string& text, int ms)
@@ -56,6 +47,7 @@ void PoolGameApp::LobbyLeaveGame(bool forfeit)
 {
     leftGame = true;
     lobbyClient.LeaveGame(forfeit);
+    SyncLobbyLinks();
 }
 
 bool PoolGameApp::RouteNetMessage(std::uint32_t message, std::uintptr_t wParam,
@@ -67,6 +59,7 @@ bool PoolGameApp::RouteNetMessage(std::uint32_t message, std::uintptr_t wParam,
     if (!taken)
         return true; // of a connection given up since
     lobbyClient.Handle(*taken);
+    SyncLobbyLinks();
     if (message == WM_NET_CLOSED) {
         if (modalPage == nullptr && playActive)
             OnDisconnected();
@@ -93,8 +86,25 @@ bool PoolGameApp::RouteNetMessage(std::uint32_t message, std::uintptr_t wParam,
 
 void PoolGameApp::PollLobbyClosed()
 {
-    if (lobbyClient.PollClosed() && modalPage == nullptr && playActive)
+    const bool closed = lobbyClient.PollClosed();
+    SyncLobbyLinks();
+    if (closed && modalPage == nullptr && playActive)
         OnDisconnected();
+}
+
+void PoolGameApp::SyncLobbyLinks()
+{
+    lobbySocket = lobbyClient.Socket();
+    lobbyIds = lobbyClient.Ids();
+    matchIds = lobbyClient.Match();
+}
+
+void PoolGameApp::InitLobbyHooks()
+{
+    lobbyReportWin = [this] { lobbyClient.ReportWin(); };
+    lobbyLeaveGame = [this](int forfeit) { LobbyLeaveGame(forfeit != 0); };
+    // A lobby tournament game runs in mode 0, so no tournament score is sent through the lobby.
+    lobbySubmitContestScore = nullptr;
 }
 
 void PoolGameApp::ApplyMatchSetup(const MatchSetup& setup)
@@ -119,6 +129,7 @@ void PoolGameApp::StartLobbyMatch(const RoomMatchInfo& info)
     ApplyMatchSetup(setup);
     leftGame = false;
     lobbyClient.ClearLeftGame();
+    SyncLobbyLinks();
     // The game-message queue was cleared when the start arrived; what came after it is kept.
     NewGame(setup.gameType);
 }
@@ -193,6 +204,7 @@ void PoolGameApp::OnOpponentLeft()
 void PoolGameApp::OnLobbyWindowClose()
 {
     lobbyClient.OnWindowClose(menuBar.IsChecked(MenuBar::InternetLobby), modalPage == nullptr);
+    SyncLobbyLinks();
 }
 
 void PoolGameApp::SendChatLine()

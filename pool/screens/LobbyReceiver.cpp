@@ -182,12 +182,9 @@ bool LobbyReceiver::Apply(const FramedRecord& record)
     case MsgGameShot:
     case MsgCueBallPlaced:
     case MsgCueAim:
-        // The match and opponent words precede the floats.
-        if (!FloatsFinite(reader, 24, size)) {
-            NetLog("game message " + std::to_string(record.type) +
-                   " with a value that is not a number; ignored");
-            break;
-        }
+        // Queued as they come, values that are not numbers included: dropping a shot would
+        // leave the turn waiting for ever, so the turn replaces such values where it applies
+        // them.
         if (!inbox_.PushGameMessage(record.bytes)) {
             NetLog("game-message queue full (" + std::to_string(LobbyInbox::MaxQueuedRecords) +
                    " records); closing the lobby connection");

@@ -50,7 +50,7 @@ public:
 
     // Clears the message line and gives the turn to player one under local control.
     virtual void PrepareMatch() = 0;
-    // Racks a new game of the given type with the current rules.
+    // Makes the type the current game type (CurrentGameType), selects its rules and racks.
     virtual void NewGame(int gameType) = 0;
     // Leaves the front end: the game view takes the window, play starts.
     virtual void EnterGameView() = 0;

@@ -35,12 +35,12 @@ TEST_F(AppFixture, NewGameRacksTheChosenTypeAndFliesTheCameraBehindTheCueBall)
     for (const Case& c : {Case{5, 16, "texture\\8rule.bmp"}, Case{7, 10, "texture\\9rule.bmp"},
                           Case{3, 4, "texture\\3rule.bmp"}}) {
         StartUp();
-        app.prefs.SetGameType(c.gameType);
         app.balls[2].onTable = 0;
         app.balls[4].velocity = {1.0f, 0.0f, 0.0f};
         loader.textures.clear();
         app.NewGame(c.gameType);
         EXPECT_EQ(app.ballCount, c.balls) << c.gameType;
+        EXPECT_EQ(app.prefs.GameType(), c.gameType);
         EXPECT_EQ(loader.textures, std::vector<std::string>{c.rulesPicture});
         for (int i = 0; i < c.balls; ++i) {
             EXPECT_EQ(app.balls[i].onTable, 1) << i;

@@ -78,7 +78,7 @@ Bytes GameRecord(std::uint32_t type, std::size_t body, float last)
     return record.Take();
 }
 
-TEST(LobbyReceiverTest, TheLastFloatOfEveryGameRecordMustBeFinite)
+TEST(LobbyReceiverTest, GameRecordsWithValuesThatAreNotNumbersStillReachTheTurn)
 {
     const struct {
         const char* name;
@@ -99,10 +99,13 @@ TEST(LobbyReceiverTest, TheLastFloatOfEveryGameRecordMustBeFinite)
             Append(stream, GameRecord(r.type, r.body, 2.0f));
             ASSERT_TRUE(receiver.Feed(stream));
             std::vector<std::uint8_t> queued;
+            // The turn replaces such values by its own; dropping the record would stall it.
             ASSERT_TRUE(inbox.PopGameMessage(queued));
-            EXPECT_EQ(queued, GameRecord(r.type, r.body, 2.0f)); // only the sound one
+            EXPECT_EQ(queued, GameRecord(r.type, r.body, value));
+            ASSERT_TRUE(inbox.PopGameMessage(queued));
+            EXPECT_EQ(queued, GameRecord(r.type, r.body, 2.0f));
             EXPECT_FALSE(inbox.PopGameMessage(queued));
-            EXPECT_EQ(log.Containing("not a number"), 1);
+            EXPECT_EQ(log.Containing("not a number"), 0);
         }
     }
 }

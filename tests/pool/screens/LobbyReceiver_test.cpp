@@ -531,14 +531,14 @@ std::vector<MalformedCase> MalformedCases()
     {
         Bytes stream = ShotRecord(std::numeric_limits<float>::quiet_NaN());
         Append(stream, ShotRecord(0.5f));
-        cases.push_back({"NaN shot is not queued",
+        cases.push_back({"NaN shot is queued for the turn to mend",
                          stream,
                          true,
                          {},
-                         {"game message 211 14 0 0 192 0 0 0 234 3 0 0 5 0 0 0 9 0 0 0 233 3 0 0 "
-                          "0 0 0 63"},
-                         {"0 0 192 127"},
-                         true});
+                         {"0 0 192 127", "game message 211 14 0 0 192 0 0 0 234 3 0 0 5 0 0 0 9 0 "
+                                         "0 0 233 3 0 0 0 0 0 63"},
+                         {},
+                         false});
     }
     {
         const Bytes state = RoomStateRecord(3, 3);

@@ -162,3 +162,31 @@ TEST_F(QuickPlay, BestScoreIsReadFromThePictureRecord)
     Open(2, 0, 1);
     EXPECT_EQ(screen.bestScore, 42);
 }
+
+TEST_F(QuickPlay, ChoosingAGameTypeThroughItsList)
+{
+    Open(5, 0, 1);
+    // Page corner (152, 114): the game-type chooser sits at (692, 224), 60 x 20.
+    struct Step {
+        const char* what;
+        unsigned message;
+        int x, y;
+        bool listOpen;
+        int gameType;
+    };
+    const Step steps[] = {
+        {"click the chooser", WM_LBUTTONDOWN, 700, 230, true, 5},
+        {"hover an entry", WM_MOUSEMOVE, 720, 334, true, 5},
+        {"click 9-Ball", WM_LBUTTONDOWN, 720, 334, true, 7},
+        {"click Straight, below", WM_LBUTTONDOWN, 720, 394, true, 4},
+        {"move off every entry", WM_MOUSEMOVE, 300, 600, false, 4},
+        {"a click beside the list", WM_LBUTTONDOWN, 300, 600, false, 4},
+    };
+    for (const Step& s : steps) {
+        screen.WndProc(s.message, 0, PointParam(s.x, s.y));
+        EXPECT_EQ(Shown(MenuBar::NineBall), s.listOpen) << s.what;
+        EXPECT_EQ(app.prefs.GameType(), s.gameType) << s.what;
+    }
+    EXPECT_TRUE(app.menu.IsChecked(MenuBar::Straight));
+    EXPECT_FALSE(app.menu.IsChecked(MenuBar::EightBall));
+}
