@@ -135,6 +135,7 @@ public:
         id_ = id.substr(0, id.find('\n'));
     }
     bool Found() const { return !id_.empty(); }
+    const std::string& Id() const { return id_; }
     void Run(const std::string& args) const
     {
         Output("DISPLAY=" + display_ + " timeout 10 xdotool " + args + " 2>/dev/null");
@@ -194,6 +195,13 @@ public:
     {
         const std::lock_guard lock(lock_);
         return std::find(lines_.begin(), lines_.end(), line) != lines_.end();
+    }
+    bool HasContaining(const std::string& part) const
+    {
+        const std::lock_guard lock(lock_);
+        return std::any_of(lines_.begin(), lines_.end(), [&](const std::string& line) {
+            return line.find(part) != std::string::npos;
+        });
     }
     bool WaitFor(const std::string& line) const
     {
@@ -287,6 +295,24 @@ TEST(TwoClientsTest, TwoClientsLogInMeetStartAMatchAndTheOneWhoStaysIsBackInTheR
     ASSERT_TRUE(ClickUntil(bobWindow, FirstTableX, FirstTableY, trace, "sit bob 0")) << trace.All();
     // The invitation reaches alice's room screen on one of its next frames.
     ASSERT_TRUE(ClickUntil(aliceWindow, YesX, YesY, trace, "match alice bob")) << trace.All();
+
+    // In the game view: alice chats (any letter starts typing, Enter sends) and breaks with a
+    // stroke (Ctrl held, the pointer pulled back and pushed forward), both relayed to bob.
+    sleep(2); // the camera's flight to the cue ball
+    aliceWindow.Run("mousemove --window " + aliceWindow.Id() + " 360 250");
+    aliceWindow.Type("goodluck");
+    aliceWindow.Run("key Return");
+    ASSERT_TRUE(WaitUntil(
+        [&] { return trace.HasContaining("chat alice") && trace.HasContaining("goodluck"); },
+        std::chrono::seconds(10)))
+        << trace.All();
+    aliceWindow.Run("keydown Control_L");
+    for (int step = 0; step < 8; ++step)
+        aliceWindow.Run("mousemove_relative -- 0 10");
+    for (int step = 0; step < 8; ++step)
+        aliceWindow.Run("mousemove_relative -- 0 -40");
+    aliceWindow.Run("keyup Control_L");
+    ASSERT_TRUE(trace.WaitFor("shot alice")) << trace.All();
 
     // Bob closes his window in the game view: the match is forfeited before the program ends.
     bob.Signal(SIGTERM);

@@ -31,7 +31,8 @@ struct LobbyServerOptions {
     std::vector<std::pair<std::string, std::string>> accounts; // login id, password
     // Called on the server's thread with a line for each step a test watches from outside:
     // "login <login>", "enter <login> <room>", "sit <login> <table>", "match <breaker> <other>",
-    // "leave <login> <forfeit flag>", "chat <login> <text>", "drop <login>".
+    // "leave <login> <forfeit flag>", "shot <login>" (a relayed game shot), "chat <login> <text>",
+    // "drop <login>".
     std::function<void(const std::string&)> trace;
 };
 

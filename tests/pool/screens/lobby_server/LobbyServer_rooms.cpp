@@ -319,6 +319,9 @@ void LobbyServer::Relay(Client& client, const std::vector<std::uint8_t>& record)
         return;
     }
     Send(*opponent, record);
+    if (ReadU32(record, 0) == 3795) {
+        Trace("shot " + PlayerName(client));
+    }
     if (ReadU32(record, 0) == 3797) {
         Trace("chat " + PlayerName(client) + " " + ReadText(record, 24, 80));
     }
