@@ -97,31 +97,60 @@ private:
     bool exited_ = false;
 };
 
-// A private X server, so that no other test's window takes the input of ours.
+// A private X server, so that no other test's window takes the input of ours. The server
+// picks a free display number itself and writes it to a pipe once it accepts connections.
 class PrivateDisplay {
 public:
     PrivateDisplay()
     {
-        for (int n = 240; n < 260 && name_.empty(); ++n) {
-            const std::string number = std::to_string(n);
-            const fs::path socket = fs::path("/tmp/.X11-unix") / ("X" + number);
-            const std::string candidate = std::string(":").append(number);
-            if (fs::exists(socket)) {
-                continue;
-            }
-            server_ = std::make_unique<Process>(
-                std::vector<std::string>{"Xvfb", candidate, "-screen", "0", "1280x1024x24",
-                                         "-nolisten", "tcp"},
-                std::vector<std::string>{});
-            if (WaitUntil([&] { return fs::exists(socket); }, std::chrono::seconds(10))) {
-                name_ = candidate;
+        int fds[2];
+        if (pipe(fds) != 0) {
+            return;
+        }
+        posix_spawn_file_actions_t actions;
+        posix_spawn_file_actions_init(&actions);
+        posix_spawn_file_actions_addclose(&actions, fds[0]);
+        posix_spawn_file_actions_addopen(&actions, 2, "/dev/null", O_WRONLY, 0);
+        std::vector<std::string> args = {"Xvfb",      "-displayfd", std::to_string(fds[1]),
+                                         "-screen",   "0",          "1280x1024x24",
+                                         "-nolisten", "tcp"};
+        std::vector<char*> argv;
+        for (std::string& arg : args) {
+            argv.push_back(arg.data());
+        }
+        argv.push_back(nullptr);
+        started_ = posix_spawnp(&pid_, "Xvfb", &actions, nullptr, argv.data(), environ) == 0;
+        posix_spawn_file_actions_destroy(&actions);
+        close(fds[1]);
+        std::string number;
+        char c = 0;
+        while (started_ && number.size() < 8 && read(fds[0], &c, 1) == 1 && c != '\n') {
+            number.push_back(c);
+        }
+        close(fds[0]);
+        if (!number.empty()) {
+            name_ = std::string(":").append(number);
+        }
+    }
+    ~PrivateDisplay()
+    {
+        // A terminated server removes its socket; a killed one would leave it behind.
+        if (started_) {
+            kill(pid_, SIGTERM);
+            if (!WaitUntil([&] { return waitpid(pid_, nullptr, WNOHANG) == pid_; },
+                           std::chrono::seconds(10))) {
+                kill(pid_, SIGKILL);
+                waitpid(pid_, nullptr, 0);
             }
         }
     }
+    PrivateDisplay(const PrivateDisplay&) = delete;
+    PrivateDisplay& operator=(const PrivateDisplay&) = delete;
     const std::string& Name() const { return name_; }
 
 private:
-    std::unique_ptr<Process> server_;
+    pid_t pid_ = 0;
+    bool started_ = false;
     std::string name_;
 };
 
@@ -306,12 +335,23 @@ TEST(TwoClientsTest, TwoClientsLogInMeetStartAMatchAndTheOneWhoStaysIsBackInTheR
         [&] { return trace.HasContaining("chat alice") && trace.HasContaining("goodluck"); },
         std::chrono::seconds(10)))
         << trace.All();
-    aliceWindow.Run("keydown Control_L");
-    for (int step = 0; step < 8; ++step)
-        aliceWindow.Run("mousemove_relative -- 0 10");
-    for (int step = 0; step < 8; ++step)
-        aliceWindow.Run("mousemove_relative -- 0 -40");
-    aliceWindow.Run("keyup Control_L");
+    // A stroke the program takes before the camera has arrived is not yet a shot: repeated.
+    const auto stroke = [&] {
+        aliceWindow.Run("mousemove --window " + aliceWindow.Id() + " 360 250");
+        aliceWindow.Run("keydown Control_L");
+        for (int step = 0; step < 8; ++step) {
+            aliceWindow.Run("mousemove_relative -- 0 10");
+        }
+        for (int step = 0; step < 8; ++step) {
+            aliceWindow.Run("mousemove_relative -- 0 -40");
+        }
+        aliceWindow.Run("keyup Control_L");
+        return WaitUntil([&] { return trace.Has("shot alice"); }, std::chrono::seconds(3));
+    };
+    bool shot = false;
+    for (int attempt = 0; attempt < 8 && !shot; ++attempt) {
+        shot = stroke();
+    }
     ASSERT_TRUE(trace.WaitFor("shot alice")) << trace.All();
 
     // Bob closes his window in the game view: the match is forfeited before the program ends.
