@@ -82,6 +82,8 @@ HResult PoolGameApp::ConfirmDevice(const DeviceCaps& caps, std::uint32_t behavio
 
 HResult PoolGameApp::OneTimeSceneInit()
 {
+    netEventType = NetEventType();
+    InitLobbyHooks();
     menuBar.Build();
     chatBox.editText.assign(1, ' ');
     chatBox.maxLength = 80;

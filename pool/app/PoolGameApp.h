@@ -17,6 +17,8 @@
 #include "TextureFont.h"
 #include "TurnFlow.h"
 
+#include "LobbyClient.h"
+#include "LobbyMatch.h"
 #include "MenuBar.h"
 #include "PreferenceBlock.h"
 #include "RemoteTurn.h"
@@ -42,7 +44,7 @@
 class HostSocket;
 class LobbySocket;
 
-class PoolGameApp : public AppFramework, public ScreenServices {
+class PoolGameApp : public AppFramework, public ScreenServices, public LobbyClientServices {
 public:
     static constexpr int FontCount = 3;
     enum FontIndex : int { Arial10 = 0, Arial13 = 1, Impact18 = 2 };
@@ -136,6 +138,36 @@ public:
     void RebuildBallMesh(int segments) override;
     void SetShotFrameInterval(double seconds) override;
     void RenderAndPresent() override;
+
+    // Online play (PoolGameApp_lobby.cpp).
+    LobbyClient* Lobby() override { return &lobbyClient; }
+    void StartLobbyMatch(const RoomMatchInfo& info) override;
+    void StartContestGame() override;
+    void LobbyMessageBox(const std::string& text, const std::string& caption) override;
+    void LobbyWait(int ms) override;
+    void LobbyNotice(const std::string& text, int ms) override;
+    // A network message: the lobby client's business first, then the front end's or the game
+    // view's. False for any other message.
+    bool RouteNetMessage(std::uint32_t message, std::uintptr_t wParam, std::intptr_t lParam);
+    // Once per frame: a close whose message may still be queued.
+    void PollLobbyClosed();
+    void ApplyMatchSetup(const MatchSetup& setup);
+    void LobbyLeaveGame(bool forfeit);
+    void OnDisconnected();
+    void OnOpponentLeft();
+    void ReturnToFrontEnd();
+    // The window closes: a running lobby match is forfeited, the connection ends.
+    void OnLobbyWindowClose();
+    // While chat typing is on, every message of the game view: Enter sends the line, Esc ends
+    // typing and keeps it; the box edits.
+    bool OnChatKey(std::uint32_t message, std::uintptr_t wParam, std::intptr_t lParam);
+    void SendChatLine();
+    // The play code's lobby calls and links, set from the lobby client.
+    void InitLobbyHooks();
+    // The socket, ids and match words the play code sends with; after anything that may free
+    // the socket.
+    void SyncLobbyLinks();
+    LobbyClient lobbyClient{*this, ReadLobbyServerAddress()};
 
     // Play: the frame step's turn flow (PoolGameApp_play.cpp).
     // One step of the balls' judgement and what follows it; the report decides the next turn.

@@ -113,11 +113,18 @@ void PoolGameApp::PlaceCueAtRest()
 
 HResult PoolGameApp::MsgProc(std::uint32_t message, std::uintptr_t wParam, std::intptr_t lParam)
 {
+    if (RouteNetMessage(message, wParam, lParam))
+        return ResultOk;
     if (modalPage != nullptr) {
         if (!modalPage->HandleMessage(message, wParam, lParam))
             modalPage = nullptr;
+    } else if (chatTyping) {
+        OnChatKey(message, wParam, lParam);
     } else {
         RoutePlayMessage(message, wParam, lParam);
     }
+    // After the game view's own close (pause, forfeit): the connection ends.
+    if (message == WM_CLOSE)
+        OnLobbyWindowClose();
     return AppFramework::MsgProc(message, wParam, lParam);
 }

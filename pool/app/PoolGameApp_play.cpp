@@ -104,6 +104,7 @@ std::span<corvanta::Ball> PoolGameApp::BallsInPlay()
 
 HResult PoolGameApp::FrameMove()
 {
+    PollLobbyClosed();
     if (!playActive || currentRules == nullptr)
         return ResultOk;
     StepCamera();

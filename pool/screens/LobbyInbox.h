@@ -109,7 +109,8 @@ public:
     bool PopRoomEvent(std::vector<std::uint8_t>& record);
     bool PushGameMessage(std::span<const std::uint8_t> record);
     bool PopGameMessage(std::vector<std::uint8_t>& record);
-    // At the start of every network match, so no message of an earlier match survives.
+    // Network thread, when a match start arrives: no message of an earlier match survives,
+    // and none of the new match is lost however late the main thread takes the start.
     void ClearGameMessages();
 
 private:

@@ -145,9 +145,13 @@ bool LobbyReceiver::Apply(const FramedRecord& record)
     case MsgLobbyNews:
         inbox_.SetNews(std::string(reader.Text(16, 200)));
         break;
+    case MsgMatchStart:
+        // Game messages of the new match may follow in the same read, before the main thread
+        // takes the start: only what came before it is of an earlier match.
+        inbox_.ClearGameMessages();
+        [[fallthrough]];
     case MsgTableAction:
     case MsgPlayerEntered:
-    case MsgMatchStart:
         if (!inbox_.PushRoomEvent(record.bytes)) {
             NetLog("room-event queue full (" + std::to_string(LobbyInbox::MaxQueuedRecords) +
                    " records); closing the lobby connection");

@@ -11,9 +11,11 @@
 
 #include <string_view>
 
+class LobbyClient;
 class PreferenceBlock;
 class SettingsDocument;
 class TextureFont;
+struct RoomMatchInfo;
 
 class ScreenServices : public ChooserServices {
 public:
@@ -56,4 +58,11 @@ public:
     virtual void OpenScoreSubmission() = 0;
     // Asks the main window to close (the exit tab).
     virtual void PostClose() = 0;
+
+    // Online play. The lobby operations and their connection; null when the program has none.
+    virtual LobbyClient* Lobby() { return nullptr; }
+    // The room screen took a match start: the game view opens with the match.
+    virtual void StartLobbyMatch(const RoomMatchInfo&) {}
+    // The lobby's tournament rack arrived: the tournament game starts.
+    virtual void StartContestGame() {}
 };

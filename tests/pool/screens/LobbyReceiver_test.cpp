@@ -612,3 +612,53 @@ TEST(LobbyReceiverTest, NothingIsHandledOnceTheStreamIsCorrupt)
 }
 
 } // namespace
+
+namespace {
+
+// The game messages left queued after a stream whose records are fed in the given groups:
+// 'S' a shot with velocity x 1, 2, ... in order, 'M' a match start.
+std::vector<float> GameMessagesLeftAfter(const std::vector<std::string>& feeds)
+{
+    LobbyInbox inbox;
+    RecordingPost posts;
+    LobbyReceiver receiver(inbox, posts.Poster());
+    float next = 1.0f;
+    for (const std::string& feed : feeds) {
+        Bytes stream;
+        for (const char kind : feed) {
+            Append(stream,
+                   kind == 'M'
+                       ? ServerRecord(3786, 12, 1002).U32(0, 1001).U32(4, 1002).U32(8, 7).Take()
+                       : ShotRecord(next++));
+        }
+        EXPECT_TRUE(receiver.Feed(stream));
+    }
+    std::vector<float> left;
+    std::vector<std::uint8_t> record;
+    while (left.size() < 64 && inbox.PopGameMessage(record)) {
+        left.push_back(ParseGameShot(record).value_or(GameShotData{}).velocity.x);
+    }
+    return left;
+}
+
+} // namespace
+
+TEST(LobbyReceiverTest, AMatchStartDropsOnlyTheGameMessagesQueuedBeforeIt)
+{
+    struct Case {
+        std::vector<std::string> feeds;
+        std::vector<float> left;
+    };
+    const Case cases[] = {
+        {{"SSM"}, {}},
+        {{"MSS"}, {1.0f, 2.0f}},
+        {{"SMS"}, {2.0f}},
+        {{"S", "M", "SS"}, {2.0f, 3.0f}},
+        // A burst right behind the start, and the main thread slow to take it: all kept.
+        {{"MSSSS"}, {1.0f, 2.0f, 3.0f, 4.0f}},
+        {{"SSM", "S", "M", "S"}, {4.0f}},
+    };
+    for (const Case& c : cases) {
+        EXPECT_EQ(GameMessagesLeftAfter(c.feeds), c.left) << ::testing::PrintToString(c.feeds);
+    }
+}

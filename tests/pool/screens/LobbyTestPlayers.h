@@ -12,13 +12,13 @@
 #include <memory>
 #include <thread>
 
-// The test lobby server on an ephemeral loopback port, served by its own thread.
+// The test lobby server on a loopback port (0: an ephemeral one), served by its own thread.
 class ServerThread {
 public:
-    explicit ServerThread(LobbyServerOptions options = {})
+    explicit ServerThread(LobbyServerOptions options = {}, std::uint16_t port = 0)
         : server_(std::move(options)), stop_(eventfd(0, EFD_CLOEXEC))
     {
-        listening_ = server_.Listen(0);
+        listening_ = server_.Listen(port);
         if (listening_) {
             thread_ = std::thread([this] { server_.Run(stop_); });
         }

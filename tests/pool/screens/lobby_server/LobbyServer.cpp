@@ -266,6 +266,9 @@ void LobbyServer::Drop(Client& client)
         return;
     }
     client.dead = true;
+    if (client.account >= 0) {
+        Trace("drop " + PlayerName(client));
+    }
     Client* opponent = client.matchId != 0 ? FindClient(client.opponent) : nullptr;
     if (client.room >= 0) {
         LeaveRoom(client, false);
@@ -336,6 +339,8 @@ void LobbyServer::Handle(Client& client, const std::vector<std::uint8_t>& record
                       static_cast<std::int32_t>(ReadU32(record, 24)));
         break;
     case 3787:
+        Trace("leave " + PlayerName(client) + " " +
+              std::to_string(record.size() > 32 ? record[32] : 0));
         OnLeaveGame(client);
         break;
     case 3788:

@@ -7,6 +7,7 @@
 
 #include <cstdint>
 #include <deque>
+#include <functional>
 #include <map>
 #include <random>
 #include <string>
@@ -28,6 +29,11 @@ struct LobbyServerOptions {
     int burstRecords =
         0; // cue-aim records joined to the match start of the player who does not break
     std::vector<std::pair<std::string, std::string>> accounts; // login id, password
+    // Called on the server's thread with a line for each step a test watches from outside:
+    // "login <login>", "enter <login> <room>", "sit <login> <table>", "match <breaker> <other>",
+    // "leave <login> <forfeit flag>", "shot <login>" (a relayed game shot), "chat <login> <text>",
+    // "drop <login>".
+    std::function<void(const std::string&)> trace;
 };
 
 class LobbyServer {
@@ -105,6 +111,7 @@ private:
     std::vector<Client*> RoomMembers(int room);
     Client* FindClient(int fd);
     std::string PlayerName(const Client& client) const;
+    void Trace(const std::string& line) const;
 
     LobbyServerOptions options_;
     std::vector<Account> accounts_;

@@ -30,6 +30,13 @@ std::string LobbyServer::PlayerName(const Client& client) const
                                : std::string();
 }
 
+void LobbyServer::Trace(const std::string& line) const
+{
+    if (options_.trace) {
+        options_.trace(line);
+    }
+}
+
 std::vector<LobbyServer::Client*> LobbyServer::RoomMembers(int room)
 {
     std::vector<Client*> members;
@@ -60,6 +67,7 @@ void LobbyServer::OnLogin(Client& client, const std::vector<std::uint8_t>& recor
             client.account = static_cast<int>(i);
             client.userId = 1001 + static_cast<std::uint32_t>(i);
             client.session = nextSession_++;
+            Trace("login " + login);
             SendLoginReply(client);
             SendProfile(client);
             SendNews(client);
@@ -188,6 +196,7 @@ void LobbyServer::OnTableAction(Client& client, std::int32_t subCode, std::int32
         }
         client.room = index;
         client.table = -1;
+        Trace("enter " + PlayerName(client) + " " + std::to_string(index));
         SendRoomState(client);
         for (Client* member : RoomMembers(index)) {
             if (member != &client) {
@@ -218,6 +227,7 @@ void LobbyServer::OnTableAction(Client& client, std::int32_t subCode, std::int32
             return;
         }
         client.table = index;
+        Trace("sit " + PlayerName(client) + " " + std::to_string(index));
         BroadcastToRoom(client.room, 2, userId, index);
         if (waiting != nullptr) {
             SendTableEvent(*waiting, 4, userId, index);
@@ -249,6 +259,7 @@ void LobbyServer::OnTableAction(Client& client, std::int32_t subCode, std::int32
 
 void LobbyServer::StartMatch(Client& breaker, Client& other)
 {
+    Trace("match " + PlayerName(breaker) + " " + PlayerName(other));
     const std::uint32_t matchId = nextMatchId_++;
     breaker.matchId = other.matchId = matchId;
     breaker.opponent = other.fd;
@@ -308,6 +319,12 @@ void LobbyServer::Relay(Client& client, const std::vector<std::uint8_t>& record)
         return;
     }
     Send(*opponent, record);
+    if (ReadU32(record, 0) == 3795) {
+        Trace("shot " + PlayerName(client));
+    }
+    if (ReadU32(record, 0) == 3797) {
+        Trace("chat " + PlayerName(client) + " " + ReadText(record, 24, 80));
+    }
     if (ReadU32(record, 0) == 3797 || options_.closeAfterRecords <= 0) {
         return;
     }

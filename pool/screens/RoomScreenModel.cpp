@@ -1,4 +1,4 @@
-#include "RoomModel.h"
+#include "RoomScreenModel.h"
 
 #include "HighScoreTable.h"
 
@@ -12,7 +12,7 @@ constexpr int SeatNameLimit = 14;  // width units of a seat's name box
 
 } // namespace
 
-std::array<std::array<std::int32_t, 2>, RoomModel::SeatTables> RoomModel::EmptySeats()
+std::array<std::array<std::int32_t, 2>, RoomScreenModel::SeatTables> RoomScreenModel::EmptySeats()
 {
     std::array<std::array<std::int32_t, 2>, SeatTables> seats{};
     for (auto& table : seats) {
@@ -21,8 +21,8 @@ std::array<std::array<std::int32_t, 2>, RoomModel::SeatTables> RoomModel::EmptyS
     return seats;
 }
 
-void RoomModel::EnterRoom(std::int32_t room, int code, std::uint32_t localUserId,
-                          const RoomState& state)
+void RoomScreenModel::EnterRoom(std::int32_t room, int code, std::uint32_t localUserId,
+                                const RoomState& state)
 {
     room_ = room;
     code_ = code;
@@ -30,7 +30,7 @@ void RoomModel::EnterRoom(std::int32_t room, int code, std::uint32_t localUserId
     Reload(state);
 }
 
-void RoomModel::Reload(const RoomState& state)
+void RoomScreenModel::Reload(const RoomState& state)
 {
     seats_ = EmptySeats();
     ownTable_ = -1;
@@ -38,7 +38,7 @@ void RoomModel::Reload(const RoomState& state)
     LoadRoomState(state);
 }
 
-void RoomModel::LoadRoomState(const RoomState& state)
+void RoomScreenModel::LoadRoomState(const RoomState& state)
 {
     message_ = "Please click a table to wait or join.";
     players_.clear();
@@ -52,7 +52,7 @@ void RoomModel::LoadRoomState(const RoomState& state)
     }
 }
 
-RoomEventOutcome RoomModel::PollEvents(LobbyInbox& inbox)
+RoomEventOutcome RoomScreenModel::PollEvents(LobbyInbox& inbox)
 {
     std::vector<std::uint8_t> record;
     if (!inbox.PopRoomEvent(record)) {
@@ -61,7 +61,7 @@ RoomEventOutcome RoomModel::PollEvents(LobbyInbox& inbox)
     return ApplyEvent(record);
 }
 
-RoomEventOutcome RoomModel::ApplyEvent(std::span<const std::uint8_t> record)
+RoomEventOutcome RoomScreenModel::ApplyEvent(std::span<const std::uint8_t> record)
 {
     RoomEventOutcome outcome;
     switch (RecordReader(record).U32(0)) {
@@ -80,7 +80,7 @@ RoomEventOutcome RoomModel::ApplyEvent(std::span<const std::uint8_t> record)
     return outcome;
 }
 
-bool RoomModel::OnTableAction(const TableActionEvent& event)
+bool RoomScreenModel::OnTableAction(const TableActionEvent& event)
 {
     switch (event.subCode) {
     case TableLeaveRoom:
@@ -115,13 +115,13 @@ bool RoomModel::OnTableAction(const TableActionEvent& event)
     }
 }
 
-void RoomModel::OnPlayerEntered(const RoomPlayer& player)
+void RoomScreenModel::OnPlayerEntered(const RoomPlayer& player)
 {
     AddPlayer(player);
     message_ = player.name + " entered the room.";
 }
 
-RoomMatchInfo RoomModel::OnMatchStart(const MatchStartEvent& start) const
+RoomMatchInfo RoomScreenModel::OnMatchStart(const MatchStartEvent& start) const
 {
     const auto header = static_cast<std::int32_t>(start.headerUserId);
     const auto other = static_cast<std::int32_t>(start.otherId);
@@ -138,18 +138,18 @@ RoomMatchInfo RoomModel::OnMatchStart(const MatchStartEvent& start) const
     return info;
 }
 
-std::string RoomModel::NameOf(std::int32_t userId) const
+std::string RoomScreenModel::NameOf(std::int32_t userId) const
 {
     const RoomPlayer* player = FindPlayer(userId);
     return player != nullptr ? player->name.substr(0, NameFieldLimit) : std::string();
 }
 
-void RoomModel::AddPlayer(const RoomPlayer& player)
+void RoomScreenModel::AddPlayer(const RoomPlayer& player)
 {
     players_.push_back(player);
 }
 
-void RoomModel::RemovePlayer(std::int32_t userId)
+void RoomScreenModel::RemovePlayer(std::int32_t userId)
 {
     StandUp(userId);
     std::erase_if(players_, [&](const RoomPlayer& player) {
@@ -157,7 +157,7 @@ void RoomModel::RemovePlayer(std::int32_t userId)
     });
 }
 
-const RoomPlayer* RoomModel::FindPlayer(std::int32_t userId) const
+const RoomPlayer* RoomScreenModel::FindPlayer(std::int32_t userId) const
 {
     const auto it = std::find_if(players_.begin(), players_.end(), [&](const RoomPlayer& player) {
         return static_cast<std::int32_t>(player.userId) == userId;
@@ -165,7 +165,7 @@ const RoomPlayer* RoomModel::FindPlayer(std::int32_t userId) const
     return it != players_.end() ? &*it : nullptr;
 }
 
-RoomPlayer* RoomModel::FindRecord(std::int32_t userId)
+RoomPlayer* RoomScreenModel::FindRecord(std::int32_t userId)
 {
     const auto it = std::find_if(players_.begin(), players_.end(), [&](const RoomPlayer& player) {
         return static_cast<std::int32_t>(player.userId) == userId;
@@ -173,7 +173,7 @@ RoomPlayer* RoomModel::FindRecord(std::int32_t userId)
     return it != players_.end() ? &*it : nullptr;
 }
 
-bool RoomModel::SitDown(std::int32_t userId, std::int32_t table)
+bool RoomScreenModel::SitDown(std::int32_t userId, std::int32_t table)
 {
     if (table < 0 || table >= SeatTables) {
         return false;
@@ -199,7 +199,7 @@ bool RoomModel::SitDown(std::int32_t userId, std::int32_t table)
     return true;
 }
 
-void RoomModel::StandUp(std::int32_t userId)
+void RoomScreenModel::StandUp(std::int32_t userId)
 {
     const RoomPlayer* player = FindPlayer(userId);
     if (player == nullptr || player->table < 0 || player->table >= SeatTables) {
@@ -212,7 +212,7 @@ void RoomModel::StandUp(std::int32_t userId)
     }
 }
 
-std::int32_t RoomModel::Seat(std::int32_t table, int seat) const
+std::int32_t RoomScreenModel::Seat(std::int32_t table, int seat) const
 {
     if (table < 0 || table >= SeatTables || seat < 1 || seat > 2) {
         return -1;
@@ -220,14 +220,14 @@ std::int32_t RoomModel::Seat(std::int32_t table, int seat) const
     return seats_[static_cast<std::size_t>(table)][static_cast<std::size_t>(seat - 1)];
 }
 
-std::string RoomModel::SeatName(std::int32_t table, int seat, std::string_view fallback) const
+std::string RoomScreenModel::SeatName(std::int32_t table, int seat, std::string_view fallback) const
 {
     const std::int32_t userId = Seat(table, seat);
     const RoomPlayer* player = userId != -1 ? FindPlayer(userId) : nullptr;
     return player != nullptr ? FitText(player->name, SeatNameLimit) : std::string(fallback);
 }
 
-std::string RoomModel::Title() const
+std::string RoomScreenModel::Title() const
 {
     char text[200];
     std::snprintf(text, sizeof text, "Room: #%2d    Game Type: %s    Players: %d  Tables: 72",
@@ -235,7 +235,7 @@ std::string RoomModel::Title() const
     return text;
 }
 
-RoomButton RoomModel::HitButton(int x, int y, int cx, int cy, int* table) const
+RoomButton RoomScreenModel::HitButton(int x, int y, int cx, int cy, int* table) const
 {
     for (int cell = 0; cell < TablesPerPage; ++cell) {
         if (TableCell(cell, cx, cy).Contains(x, y)) {
@@ -263,13 +263,13 @@ RoomButton RoomModel::HitButton(int x, int y, int cx, int cy, int* table) const
     return RoomButton::None;
 }
 
-int RoomModel::HitTable(int x, int y, int cx, int cy) const
+int RoomScreenModel::HitTable(int x, int y, int cx, int cy) const
 {
     int table = -1;
     return HitButton(x, y, cx, cy, &table) == RoomButton::Table ? table : -1;
 }
 
-std::vector<RoomRequest> RoomModel::Click(int x, int y, int cx, int cy)
+std::vector<RoomRequest> RoomScreenModel::Click(int x, int y, int cx, int cy)
 {
     using Kind = RoomRequest::Kind;
     std::vector<RoomRequest> requests;

@@ -40,7 +40,7 @@ struct RoomRequest {
 
 enum class RoomButton { None, Table, Leave, PageForward, PageBack, Yes, No };
 
-class RoomModel {
+class RoomScreenModel {
 public:
     static constexpr int TableCount = 72;
     static constexpr int TablesPerPage = 18;

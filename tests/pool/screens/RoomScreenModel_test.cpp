@@ -1,4 +1,4 @@
-#include "RoomModel.h"
+#include "RoomScreenModel.h"
 
 #include <gtest/gtest.h>
 
@@ -54,7 +54,7 @@ protected:
         return room.Click(point.x, point.y, Cx, Cy);
     }
 
-    RoomModel room;
+    RoomScreenModel room;
 };
 
 TEST_F(RoomModelTest, TheRoomStateSeatsPlayersInListOrder)
@@ -106,7 +106,7 @@ TEST_F(RoomModelTest, SeatsOutsideTheTablesAndRepeatedSitsAreHarmless)
 
 TEST_F(RoomModelTest, InvitationStartsWithNobodyAndAnsweringHidesTheButtons)
 {
-    RoomModel fresh;
+    RoomScreenModel fresh;
     EXPECT_EQ(fresh.Inviter(), -1);
     EXPECT_FALSE(fresh.InvitationButtonsShown());
     EXPECT_TRUE(
@@ -176,7 +176,7 @@ TEST(RoomGeometryTest, TableCellsLieInThreeColumnsOfSixRows)
     for (const auto& c : cases) {
         EXPECT_EQ(TableCell(c.cell, Cx, Cy), c.rect) << c.cell;
     }
-    RoomModel room;
+    RoomScreenModel room;
     const struct {
         const char* where;
         int x;
@@ -205,7 +205,7 @@ TEST_F(RoomModelTest, ClicksSendStandBeforeSitAndLeaveTheSeatToTheServer)
               (std::vector<RoomRequest>{{Kind::Stand, 9}, {Kind::LeaveRoom, 0}}));
     EXPECT_EQ(room.Players().size(), 4u); // still in the room until the server says so
 
-    RoomModel away;
+    RoomScreenModel away;
     away.EnterRoom(2, 5, Alice, FourPlayers());
     EXPECT_EQ(
         away.Click(Middle(RoomLeaveButton(Cx, Cy)).x, Middle(RoomLeaveButton(Cx, Cy)).y, Cx, Cy),
@@ -280,7 +280,7 @@ TEST(RoomTextTest, TableNumbersAndSeatNames)
     for (const auto& c : numbers) {
         EXPECT_EQ(TableNumberText(c.table), c.text);
     }
-    RoomModel room;
+    RoomScreenModel room;
     room.EnterRoom(1, 3, Alice, {{{"ABCDEFGHIJKLMNOP", Bob, 1500, 4}}});
     EXPECT_EQ(room.SeatName(4, 1, " "), "ABCDEFGHI*"); // capitals count 1.5 in 14
     room.SitDown(Id(Dave), 4);                         // a player not in the list

@@ -1,0 +1,231 @@
+// Online play in the application: network messages routed to the lobby client first, then to
+// the front end or the game view; lobby matches and the tournament game started; a lost
+// connection or an opponent who left brings the player back to the front end.
+#include "PoolGameApp.h"
+
+#include "Hooks.h"
+#include "WindowMessages.h"
+
+#include <SDL.h>
+
+using namespace platform;
+
+namespace {
+
+bool IsNetMessage(std::uint32_t message)
+{
+    return message >= WM_NET_SETTINGS && message <= WM_NET_CONNECTED;
+}
+
+} // namespace
+
+void PoolGameApp::LobbyMessageBox(const std::string& text, const std::string& caption)
+{
+    platform::ShowMessageBox({text, caption, MessageButtons::Ok, MessageResultOk});
+}
+
+void PoolGameApp::LobbyWait(int ms)
+{
+    WaitPumping(static_cast<std::uint32_t>(ms > 0 ? ms : 0));
+}
+
+void PoolGameApp::LobbyNotice(const std::string& text, int ms)
+{
+    if (device != nullptr) {
+        Render();
+        if (currentFont != nullptr) {
+            const Rect client = ClientRect();
+            currentFont->DrawText(5.0f, static_cast<float>(client.bottom - client.top - 130),
+                                  0xc8ffff64, text.c_str(), 0);
+        }
+        device->Present();
+    }
+    LobbyWait(ms);
+}
+
+void PoolGameApp::LobbyLeaveGame(bool forfeit)
+{
+    leftGame = true;
+    lobbyClient.LeaveGame(forfeit);
+    SyncLobbyLinks();
+}
+
+bool PoolGameApp::RouteNetMessage(std::uint32_t message, std::uintptr_t wParam,
+                                  std::intptr_t lParam)
+{
+    if (!IsNetMessage(message))
+        return false;
+    const std::optional<LobbyNetMessage> taken = lobbyClient.TakeMessage(message, wParam, lParam);
+    if (!taken)
+        return true; // of a connection given up since
+    lobbyClient.Handle(*taken);
+    SyncLobbyLinks();
+    if (message == WM_NET_CLOSED) {
+        if (modalPage == nullptr && playActive)
+            OnDisconnected();
+        return true;
+    }
+    if (modalPage == &frontEnd) {
+        LobbyScreen& lobby = frontEnd.netPlay.lobby;
+        if (message == WM_NET_LOGIN_REPLY && frontEnd.current != &lobby &&
+            frontEnd.current != &lobby.room) {
+            // The login's answer, whatever tab the player went to meanwhile.
+            frontEnd.netPlay.switchLink = &frontEnd.current;
+            frontEnd.netPlay.OnLoginReply();
+            return true;
+        }
+        frontEnd.HandleMessage(message, wParam, lParam);
+    } else if (modalPage == nullptr && playActive) {
+        if (message == WM_NET_ROOM_STATE)
+            OnOpponentLeft();
+        else if (message == WM_NET_CHAT)
+            receivedChat = lobbyClient.Inbox().GetChat().text;
+    }
+    return true;
+}
+
+void PoolGameApp::PollLobbyClosed()
+{
+    const bool closed = lobbyClient.PollClosed();
+    SyncLobbyLinks();
+    if (closed && modalPage == nullptr && playActive)
+        OnDisconnected();
+}
+
+void PoolGameApp::SyncLobbyLinks()
+{
+    lobbySocket = lobbyClient.Socket();
+    lobbyIds = lobbyClient.Ids();
+    matchIds = lobbyClient.Match();
+}
+
+void PoolGameApp::InitLobbyHooks()
+{
+    lobbyReportWin = [this] { lobbyClient.ReportWin(); };
+    lobbyLeaveGame = [this](int forfeit) { LobbyLeaveGame(forfeit != 0); };
+    // A lobby tournament game runs in mode 0, so no tournament score is sent through the lobby.
+    lobbySubmitContestScore = nullptr;
+}
+
+void PoolGameApp::ApplyMatchSetup(const MatchSetup& setup)
+{
+    prefs.SetGameType(setup.gameType);
+    if (setup.ownName)
+        SetPlayerOneName(*setup.ownName);
+    if (setup.opponentName)
+        SetPlayerTwoName(*setup.opponentName);
+    turn.one = setup.turnOne ? 1 : 0;
+    turn.two = setup.turnTwo ? 1 : 0;
+    control = setup.control;
+}
+
+void PoolGameApp::StartLobbyMatch(const RoomMatchInfo& info)
+{
+    const MatchSetup setup = LobbyMatchSetup(info);
+    prefs.SetGameMode(setup.gameMode);
+    resultBannerShown = false;
+    PrepareMatch();
+    EnterGameView();
+    ApplyMatchSetup(setup);
+    leftGame = false;
+    lobbyClient.ClearLeftGame();
+    SyncLobbyLinks();
+    // The game-message queue was cleared when the start arrived; what came after it is kept.
+    NewGame(setup.gameType);
+}
+
+void PoolGameApp::StartContestGame()
+{
+    const MatchSetup setup = ContestGameSetup();
+    prefs.SetGameMode(setup.gameMode);
+    ApplyMatchSetup(setup);
+    PrepareMatch();
+    EnterGameView();
+    NewGame(setup.gameType);
+}
+
+void PoolGameApp::ReturnToFrontEnd()
+{
+    frontEnd.Open();
+    playActive = false;
+    modalPage = &frontEnd;
+    SDL_SetWindowGrab(SDL_GetMouseFocus(), SDL_FALSE);
+    SDL_ShowCursor(SDL_ENABLE);
+    playRunning = false;
+}
+
+void PoolGameApp::OnDisconnected()
+{
+    peerConnected = false;
+    if (device != nullptr) {
+        Render();
+        const Rect client = ClientRect();
+        const int x = (client.right - client.left) / 2 - 72;
+        const int y = (client.bottom - client.top) / 3 + 60;
+        DrawFilledRect(device.get(), {x - 30, y - 10, x + 174, y + 30}, 0x64646464, true);
+        DrawFrame(device.get(), {x - 30, y - 10, x + 174, y + 30}, 0x96c8c8ff);
+        if (currentFont != nullptr) {
+            currentFont->DrawText(static_cast<float>(x + 1), static_cast<float>(y + 1), 0xe1323232,
+                                  DisconnectedNotice, 0);
+            currentFont->DrawText(static_cast<float>(x), static_cast<float>(y), 0xe1ffffff,
+                                  DisconnectedNotice, 0);
+        }
+        device->Present();
+    }
+    LobbyWait(NoticeMs);
+    SetPlayerTwoName(UnknownOpponentName);
+    turn.one = 1;
+    turn.two = 0;
+    const DisconnectPlan plan = PlanDisconnect({menuBar.IsChecked(MenuBar::InternetLobby),
+                                                menuBar.IsChecked(MenuBar::HostGame),
+                                                menuBar.IsChecked(MenuBar::JoinGame)});
+    if (plan.newGameWaiting) {
+        waitingForOpponent = true;
+        NewGame(prefs.GameType());
+    }
+    if (plan.toFrontEnd) {
+        savedGameMode = -1;
+        ReturnToFrontEnd();
+    }
+}
+
+void PoolGameApp::OnOpponentLeft()
+{
+    if (const auto notice = OpponentLeftNotice(leftGame, shotResult.playerTwoName))
+        LobbyNotice(*notice, NoticeMs);
+    resultBannerShown = false;
+    ReturnToFrontEnd();
+    SaveGameSettings();
+    // The room screen reloads the room from the room state just received.
+    if (frontEnd.current != nullptr)
+        frontEnd.current->Activate();
+}
+
+void PoolGameApp::OnLobbyWindowClose()
+{
+    lobbyClient.OnWindowClose(menuBar.IsChecked(MenuBar::InternetLobby), modalPage == nullptr);
+    SyncLobbyLinks();
+}
+
+void PoolGameApp::SendChatLine()
+{
+    // Peer to peer has no connection behind it: a hosting side has nobody to send to.
+    const bool throughLobby =
+        menuBar.IsChecked(MenuBar::InternetLobby) || menuBar.IsChecked(MenuBar::JoinGame);
+    if (throughLobby)
+        lobbyClient.SendChat(chatBox.Value());
+}
+
+bool PoolGameApp::OnChatKey(std::uint32_t message, std::uintptr_t wParam, std::intptr_t lParam)
+{
+    if (message == WM_KEYDOWN && wParam == VK_RETURN) {
+        SendChatLine();
+        chatBox.SetValue(" ");
+        chatTyping = false;
+    } else if (message == WM_KEYDOWN && wParam == VK_ESCAPE) {
+        chatTyping = false; // the line stays for the next Enter
+    }
+    chatBox.focused = true;
+    chatBox.HandleMessage(message, wParam, lParam);
+    return true;
+}

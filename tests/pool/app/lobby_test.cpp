@@ -1,0 +1,115 @@
+// The application's side of online play without a server: a lobby match and its ending, a lost
+// connection in each network mode, the chat keys, and network messages of a socket that is gone.
+#include "AppTestSupport.h"
+
+#include "WindowMessages.h"
+
+using namespace platform;
+
+namespace {
+
+RoomMatchInfo Match(bool localBreaks)
+{
+    RoomMatchInfo info;
+    info.gameType = 7;
+    info.localBreaks = localBreaks;
+    info.localName = "alice";
+    info.opponentName = "bob";
+    return info;
+}
+
+} // namespace
+
+TEST_F(AppFixture, ALobbyMatchStartsInTheGameViewWithTheRoomsGameAndTheBreakersTurn)
+{
+    struct Case {
+        bool localBreaks;
+        int one;
+        int two;
+        int control;
+    };
+    for (const Case& c : {Case{true, 1, 0, 0}, Case{false, 0, 1, 2}}) {
+        StartUp();
+        app.leftGame = true;
+        app.StartLobbyMatch(Match(c.localBreaks));
+        EXPECT_EQ(app.prefs.GameMode(), 2);
+        EXPECT_EQ(app.prefs.GameType(), 7);
+        EXPECT_EQ(app.shotResult.playerOneName, "alice");
+        EXPECT_EQ(app.shotResult.playerTwoName, "bob");
+        EXPECT_EQ(app.turn.one, c.one);
+        EXPECT_EQ(app.turn.two, c.two);
+        EXPECT_EQ(app.control, c.control);
+        EXPECT_EQ(app.ballCount, 10);
+        EXPECT_TRUE(app.playActive);
+        EXPECT_EQ(app.modalPage, nullptr);
+        EXPECT_FALSE(app.leftGame);
+    }
+}
+
+TEST_F(AppFixture, TheRoomStateInTheGameViewEndsTheMatchAndReturnsToTheFrontEnd)
+{
+    for (const bool leftGame : {false, true}) {
+        StartUp();
+        app.StartLobbyMatch(Match(true));
+        app.leftGame = leftGame;
+        app.OnOpponentLeft();
+        EXPECT_FALSE(app.playActive);
+        EXPECT_FALSE(app.playRunning);
+        EXPECT_EQ(app.modalPage, &app.frontEnd);
+    }
+}
+
+TEST_F(AppFixture, ALostConnectionLeadsWhereTheNetworkModeSays)
+{
+    struct Case {
+        int mode;      // network mode entry
+        int hostJoin;  // host-or-join entry
+        bool frontEnd; // back in the front end afterwards
+    };
+    for (const Case& c : {Case{MenuBar::InternetLobby, MenuBar::HostGame, true},
+                          Case{MenuBar::PeerToPeer, MenuBar::JoinGame, true},
+                          Case{MenuBar::PeerToPeer, MenuBar::HostGame, false}}) {
+        StartUp();
+        app.menuBar.Check(ChooserGroup::NetworkMode, c.mode);
+        app.menuBar.Check(ChooserGroup::HostJoin, c.hostJoin);
+        app.StartLobbyMatch(Match(false));
+        app.savedGameMode = 2;
+        app.OnDisconnected();
+        EXPECT_EQ(app.shotResult.playerTwoName, "???");
+        EXPECT_EQ(app.turn.one, 1);
+        EXPECT_EQ(app.turn.two, 0);
+        EXPECT_EQ(app.modalPage == &app.frontEnd, c.frontEnd) << c.mode << " " << c.hostJoin;
+        EXPECT_EQ(app.playActive, !c.frontEnd);
+        EXPECT_EQ(app.savedGameMode, c.frontEnd ? -1 : 2);
+    }
+}
+
+TEST_F(AppFixture, ChatKeysEditTheLineEscKeepsItEnterClearsIt)
+{
+    StartUp();
+    app.chatBox.SetValue("");
+    app.chatTyping = true;
+    for (const char c : std::string("gg")) {
+        app.OnChatKey(WM_CHAR, static_cast<std::uintptr_t>(c), 0);
+    }
+    app.OnChatKey(WM_KEYDOWN, VK_ESCAPE, 0);
+    EXPECT_FALSE(app.chatTyping);
+    EXPECT_EQ(app.chatBox.Value(), "gg");
+    app.chatTyping = true;
+    app.OnChatKey(WM_KEYDOWN, VK_RETURN, 0);
+    EXPECT_FALSE(app.chatTyping);
+    EXPECT_EQ(app.chatBox.Value(), " ");
+}
+
+TEST_F(AppFixture, NetworkMessagesOfNoCurrentConnectionReachNoScreen)
+{
+    StartUp();
+    const Screen* before = app.frontEnd.current;
+    // A login reply of a socket that no longer exists must not open the lobby.
+    for (const std::uint32_t message : {WM_NET_LOGIN_REPLY, WM_NET_ROOM_STATE, WM_NET_CLOSED}) {
+        EXPECT_TRUE(app.RouteNetMessage(message, 0, 12345));
+        EXPECT_EQ(app.frontEnd.current, before);
+        EXPECT_EQ(app.modalPage, &app.frontEnd);
+    }
+    EXPECT_FALSE(app.RouteNetMessage(WM_MOUSEMOVE, 0, 0));
+}
