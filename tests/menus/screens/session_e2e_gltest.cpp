@@ -10,10 +10,13 @@
 #include "Menu.h"
 #include "MenuManager.h"
 #include "MenuObject.h"
+#include "Player.h"
 #include "Quellbay.h"
 #include "SaveGameName.h"
+#include "SessionCalls.h"
 #include "XGraphics.h"
 #include "XLogManager.h"
+#include "XPaths.h"
 
 #include "test_files.h"
 
@@ -147,6 +150,57 @@ TEST_F(SessionWindow, NewGameHubPauseAndBackToTheMainMenu)
     EXPECT_EQ(app_.GetMenuManager()->GetCurrentMenu()->GetFileName(), "mainmenu.mnu");
     Turns(2);
     Shot("session-back");
+}
+
+// A save written by the session's own hub entry is read back into an empty session, which then
+// continues in the hub; a save that is missing, does not parse, names no file of the player
+// data folder or a character that is not there leaves the empty session where it was.
+TEST_F(SessionWindow, LoadSaveIntoSessionOnlyWithASessionAndAGoodSave)
+{
+    ASSERT_TRUE(app_.Init());
+    Turns(2);
+    EXPECT_FALSE(LoadSaveIntoSession(app_, "Tessa.sav")) << "no session yet";
+
+    ASSERT_TRUE(app_.CreateGame(true, false));
+    GameClock::ResetLastReading();
+    GameClock::SetFrozen(false);
+    ASSERT_TRUE(app_.NewGame("tessaclamp.xml", "Tessa", "hudleft_tessaclamp.tga",
+                             app_.DeviceByName("keyboard"), "", "", "", nullptr, 2, 0,
+                             "campaign.xml"));
+    ASSERT_TRUE(SaveGameExists("Tessa.sav"));
+    const std::string good = testfiles::Read(PlayerDataFolder() / "Tessa.sav");
+    ASSERT_NE(good.find("tessaclamp.xml"), std::string::npos) << good;
+    std::string strange = good;
+    strange.replace(strange.find("tessaclamp.xml"), 14, "nobodyknown.xml");
+    ASSERT_TRUE(testfiles::Write(PlayerDataFolder() / "Strange.sav", strange));
+    ASSERT_TRUE(testfiles::Write(PlayerDataFolder() / "Broken.sav", "<savegame><difficulty>"));
+
+    struct Case {
+        const char* file;
+        bool loads;
+    };
+    for (const Case& c :
+         {Case{"Missing.sav", false}, Case{"Broken.sav", false}, Case{"../Tessa.sav", false},
+          Case{"Strange.sav", false}, Case{"Tessa.sav", true}}) {
+        ASSERT_TRUE(app_.CreateEmptyGame());
+        Game* game = app_.GetGame();
+        EXPECT_EQ(LoadSaveIntoSession(app_, c.file), c.loads) << c.file;
+        ASSERT_EQ(app_.GetGame(), game) << c.file;
+        if (!c.loads) {
+            EXPECT_EQ(game->GetLevel(), nullptr) << c.file << ": the session stays empty";
+            EXPECT_EQ(game->GetPlayer(0), nullptr) << c.file;
+        }
+    }
+    Game* game = app_.GetGame();
+    ASSERT_NE(game->GetLevel(), nullptr);
+    EXPECT_TRUE(game->GetLevel()->IsHub());
+    ASSERT_NE(game->GetPlayer(0), nullptr);
+    EXPECT_EQ(game->GetPlayer(0)->GetName(), "Tessa");
+    EXPECT_EQ(game->GetPlayer(1), nullptr);
+    ASSERT_TRUE(app_.ContinueGame(app_.DeviceByName("keyboard"), nullptr));
+    EXPECT_EQ(app_.GetCurrentState(), game);
+    Turns(3);
+    EXPECT_EQ(app_.GetMenuManager(), nullptr);
 }
 
 } // namespace
