@@ -19,6 +19,7 @@
 #include "XLogManager.h"
 #include "XPaths.h"
 
+#include "private_display.h"
 #include "test_files.h"
 
 #include <gtest/gtest.h>
@@ -53,6 +54,7 @@ protected:
         const char* words[] = {"quellbay", "windowed", "nomusic"};
         app_.Setup(3, words);
     }
+    void SetUp() override { ASSERT_FALSE(display_.Name().empty()) << "Xvfb did not start"; }
     ~SessionWindow() override
     {
         app_.Unload();
@@ -122,6 +124,10 @@ protected:
         }
     }
 
+    // The keys go to the window under the pointer: no other test's window may be on this
+    // display.
+    PrivateDisplay display_;
+    testfiles::ScopedEnv displayName_{"DISPLAY", display_.Name().c_str()};
     testfiles::ScopedEnv dataDir_{"QUELLBAY_DATA_DIR", QUELLBAY_STAGE_DIR};
     Quellbay app_;
     std::string window_;
