@@ -1,19 +1,19 @@
 #include "SessionCalls.h"
 
+#include "Game.h"
 #include "GameClock.h"
 #include "Quellbay.h"
 #include "XLogManager.h"
 
 bool LoadSaveIntoSession(Quellbay& application, const std::string& saveFileName)
 {
-    // Reading a save into a session comes with the session's save games; until then no save
-    // can be continued and the screen stays.
-    if (application.GetGame() == nullptr) {
+    Game* game = application.GetGame();
+    if (game == nullptr) {
         XLogManager::Instance()->Log(1, "No game session to load " + saveFileName + " into");
         return false;
     }
-    XLogManager::Instance()->Log(1, "Loading a save into the session is not available yet");
-    return false;
+    // The session logs why a save is refused; the screen only stays.
+    return game->LoadGame(saveFileName);
 }
 
 void StartGameClock()

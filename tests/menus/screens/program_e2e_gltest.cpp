@@ -3,6 +3,7 @@
 // under the pointer). Every wait is bounded; nothing is timed.
 #include "KGraphic.h"
 
+#include "private_display.h"
 #include "test_files.h"
 
 #include <SDL.h>
@@ -109,58 +110,6 @@ private:
     int status_ = -1;
 };
 
-// A private X server for one test, so that the windows of tests running beside it never take
-// the keyboard from the program under test.
-class PrivateDisplay {
-public:
-    PrivateDisplay()
-    {
-        int fds[2];
-        if (pipe(fds) != 0) {
-            return;
-        }
-        posix_spawn_file_actions_t actions;
-        posix_spawn_file_actions_init(&actions);
-        posix_spawn_file_actions_addclose(&actions, fds[0]);
-        std::string exe = "Xvfb";
-        std::string fd = std::to_string(fds[1]);
-        std::string opts[] = {"-displayfd", fd, "-screen", "0", "1280x1024x24", "-nolisten", "tcp"};
-        char* const argv[] = {exe.data(),     opts[0].data(), opts[1].data(),
-                              opts[2].data(), opts[3].data(), opts[4].data(),
-                              opts[5].data(), opts[6].data(), nullptr};
-        started_ = posix_spawnp(&pid_, "Xvfb", &actions, nullptr, argv, environ) == 0;
-        posix_spawn_file_actions_destroy(&actions);
-        close(fds[1]);
-        // The server writes its display number once it accepts connections.
-        std::string number;
-        char c = 0;
-        while (started_ && read(fds[0], &c, 1) == 1 && c != '\n') {
-            number.push_back(c);
-        }
-        close(fds[0]);
-        if (!number.empty()) {
-            name_ = ":" + number;
-        }
-    }
-    ~PrivateDisplay()
-    {
-        if (started_) {
-            kill(pid_, SIGTERM);
-            waitpid(pid_, nullptr, 0);
-        }
-    }
-    PrivateDisplay(const PrivateDisplay&) = delete;
-    PrivateDisplay& operator=(const PrivateDisplay&) = delete;
-
-    // ":N"; empty when the server did not start.
-    const std::string& Name() const { return name_; }
-
-private:
-    pid_t pid_ = 0;
-    bool started_ = false;
-    std::string name_;
-};
-
 class EndToEnd : public testing::Test {
 protected:
     void SetUp() override { ASSERT_FALSE(display_.Name().empty()) << "Xvfb did not start"; }
@@ -198,6 +147,18 @@ protected:
         for (int i = 0; i < 30; ++i) {
             HoldKey(key);
             if (count() > before) {
+                return true;
+            }
+        }
+        return false;
+    }
+    // Holds the key until the log shows the text; at most five tries, each waiting a while
+    // for the program to answer (a screen change or a level load takes several frames).
+    bool PressKeyUntilLogged(const std::string& key, const std::string& text)
+    {
+        for (int i = 0; i < 5; ++i) {
+            HoldKey(key);
+            if (LogHas(text, std::chrono::seconds(i == 0 ? 3 : 10))) {
                 return true;
             }
         }
@@ -387,40 +348,77 @@ TEST_F(EndToEnd, OptionsRebindAKeyAndBackWritesTheControlsFile)
     EXPECT_EQ(program.Status(), 0);
 }
 
-// These two need the game session, which the screens call but which is not there yet: they
-// run once the session can start and load games.
-TEST_F(EndToEnd, DISABLED_NewGameStartEntersTheHub)
+// A one-player save as the session writes it at the hub.
+constexpr const char* kKeeperSave = R"(<?xml version="1.0" ?>
+<savegame>
+	<difficulty>2</difficulty>
+	<mode>0</mode>
+	<campaign>resources\campaign.xml</campaign>
+	<players>
+		<player slot="0">
+			<name>Keeper</name>
+			<scoreid>7</scoreid>
+			<score>1500</score>
+			<hudleft>hudleft_tessaclamp.tga</hudleft>
+			<hudright />
+			<inventory />
+			<permakeys />
+			<completedlevels />
+			<playerobject>
+				<name>tessaclamp.xml</name>
+				<maxhealth>100</maxhealth>
+				<health>80</health>
+				<movespeed>3</movespeed>
+				<meleearmorst>0</meleearmorst>
+				<rangedarmorst>0</rangedarmorst>
+				<specialarmorst>0</specialarmorst>
+				<meleest>20</meleest>
+				<rangedst>10</rangedst>
+				<specialst>0</specialst>
+				<maxspecialcharges>10</maxspecialcharges>
+				<specialcharges>2</specialcharges>
+			</playerobject>
+		</player>
+	</players>
+</savegame>
+)";
+
+TEST_F(EndToEnd, NewGameStartEntersTheHub)
 {
     Program program(stderr_);
     StartAtMainMenu(program);
-    Keys("Return");
-    ASSERT_TRUE(LogHas("Initializing menu: New Game"));
+    ASSERT_TRUE(PressKeyUntilLogged("Return", "Initializing menu: New Game"));
+    // Keys pressed during the cross-fade are not seen.
     std::this_thread::sleep_for(std::chrono::milliseconds(1500));
-    // Up over the web-site button and "Back" to "Start Game".
-    Keys("Up Up Up Return");
-    ASSERT_TRUE(LogHas("thehub.lvl"));
+    // Up over the web-site button and "Back" to "Start Game", one confirmed step at a time.
+    ASSERT_TRUE(PressUntil("Up", "Set focus to 'btn_startgame' val = true"));
+    ASSERT_TRUE(PressKeyUntilLogged("Return", "thehub.lvl"));
+    ASSERT_TRUE(WaitUntil([&] { return fs::exists(UserFolder() / "Player 1.sav"); },
+                          std::chrono::seconds(30)))
+        << "the hub entry writes the save";
     program.Signal(SIGTERM);
     ASSERT_TRUE(program.Exited(std::chrono::seconds(30)));
+    EXPECT_EQ(program.Status(), 0);
 }
 
-TEST_F(EndToEnd, DISABLED_LoadGameContinuesTheSave)
+TEST_F(EndToEnd, LoadGameContinuesTheSave)
 {
     fs::create_directories(UserFolder());
-    ASSERT_TRUE(testfiles::Write(
-        UserFolder() / "Player 1.sav",
-        "<savegame><difficulty>2</difficulty><mode>0</mode><campaign>campaign.xml</campaign>"
-        "<players><player slot=\"0\"><name>Player 1</name><playerobject><name>tessaclamp.xml"
-        "</name></playerobject></player></players></savegame>"));
+    ASSERT_TRUE(testfiles::Write(UserFolder() / "Keeper.sav", kKeeperSave));
     Program program(stderr_);
     StartAtMainMenu(program);
-    Keys("Down Return");
-    ASSERT_TRUE(LogHas("Initializing menu: Load Game"));
+    // "Load Game" is enabled by the save; down from "New Game" to it and press it.
+    ASSERT_TRUE(PressUntil("Down", "Set focus to 'btn_load_game' val = true"));
+    ASSERT_TRUE(PressKeyUntilLogged("Return", "Initializing menu: Load Game"));
     std::this_thread::sleep_for(std::chrono::milliseconds(1500));
     // Enter on the list moves to "Continue"; Enter again continues.
-    Keys("Return Return");
-    ASSERT_TRUE(LogHas("thehub.lvl"));
+    ASSERT_TRUE(PressKeyUntilLogged("Return", "Set focus to 'btn_startgame' val = true"));
+    ASSERT_TRUE(PressKeyUntilLogged("Return", "thehub.lvl"));
+    const std::string log = Log();
+    EXPECT_EQ(log.find("refused"), std::string::npos) << log;
     program.Signal(SIGTERM);
     ASSERT_TRUE(program.Exited(std::chrono::seconds(30)));
+    EXPECT_EQ(program.Status(), 0);
 }
 
 } // namespace

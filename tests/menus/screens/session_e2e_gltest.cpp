@@ -3,6 +3,7 @@
 // window under the pointer): the new game enters the hub through the loading screen, the
 // welcome pop-up closes with Return, Escape pauses, the pause menu's "Exit Game" returns to
 // the main menu, and the hub's save game is on disk. Every wait is bounded.
+#include "Creature.h"
 #include "Game.h"
 #include "GameClock.h"
 #include "Level.h"
@@ -10,11 +11,15 @@
 #include "Menu.h"
 #include "MenuManager.h"
 #include "MenuObject.h"
+#include "Player.h"
 #include "Quellbay.h"
 #include "SaveGameName.h"
+#include "SessionCalls.h"
 #include "XGraphics.h"
 #include "XLogManager.h"
+#include "XPaths.h"
 
+#include "private_display.h"
 #include "test_files.h"
 
 #include <gtest/gtest.h>
@@ -49,6 +54,7 @@ protected:
         const char* words[] = {"quellbay", "windowed", "nomusic"};
         app_.Setup(3, words);
     }
+    void SetUp() override { ASSERT_FALSE(display_.Name().empty()) << "Xvfb did not start"; }
     ~SessionWindow() override
     {
         app_.Unload();
@@ -73,18 +79,41 @@ protected:
     // process's window, which only sees keys that are down while it polls.
     void Press(const std::string& key)
     {
-        if (window_.empty()) {
-            window_ =
-                Output("timeout 20 xdotool search --onlyvisible --name '^Quellbay$' | head -1");
-            while (!window_.empty() && window_.back() == '\n') {
-                window_.pop_back();
-            }
-            ASSERT_FALSE(window_.empty()) << "no window of this process";
-            std::system(("xdotool mousemove --window " + window_ + " 320 240").c_str());
-        }
+        PointAtWindow();
         std::system(
             ("(xdotool keydown " + key + "; sleep 0.25; xdotool keyup " + key + ") &").c_str());
         Turns(20); // the key goes down and up meanwhile (a turn lasts at least 25 ms)
+    }
+    // Holds the key down while the main loop runs until the condition holds (at most limit
+    // turns), then lets it go; whether the condition came true.
+    template <class Condition>
+    bool HoldUntil(const std::string& key, Condition condition, int limit = 600)
+    {
+        PointAtWindow();
+        std::system(("xdotool keydown " + key).c_str());
+        const bool met = TurnUntil(condition, limit);
+        std::system(("xdotool keyup " + key).c_str());
+        Turns(3);
+        return met;
+    }
+    void PointAtWindow()
+    {
+        // The window may be mapped a few turns after it was made: look again meanwhile.
+        for (int i = 0; i < 50 && window_.empty(); ++i) {
+            window_ = Output("xdotool search --onlyvisible --pid " + std::to_string(getpid()) +
+                             " 2>/dev/null | head -1");
+            while (!window_.empty() && window_.back() == '\n') {
+                window_.pop_back();
+            }
+            if (window_.empty()) {
+                Turns(4);
+            }
+        }
+        if (!mouseMoved_) {
+            ASSERT_FALSE(window_.empty()) << "no window of this process";
+            mouseMoved_ = true;
+            std::system(("xdotool mousemove --window " + window_ + " 320 240").c_str());
+        }
     }
     // The screen as it is after the next flip, when QB_SHOTS names a folder.
     void Shot(const std::string& name)
@@ -95,9 +124,14 @@ protected:
         }
     }
 
+    // The keys go to the window under the pointer: no other test's window may be on this
+    // display.
+    PrivateDisplay display_;
+    testfiles::ScopedEnv displayName_{"DISPLAY", display_.Name().c_str()};
     testfiles::ScopedEnv dataDir_{"QUELLBAY_DATA_DIR", QUELLBAY_STAGE_DIR};
     Quellbay app_;
     std::string window_;
+    bool mouseMoved_ = false;
 };
 
 TEST_F(SessionWindow, NewGameHubPauseAndBackToTheMainMenu)
@@ -147,6 +181,143 @@ TEST_F(SessionWindow, NewGameHubPauseAndBackToTheMainMenu)
     EXPECT_EQ(app_.GetMenuManager()->GetCurrentMenu()->GetFileName(), "mainmenu.mnu");
     Turns(2);
     Shot("session-back");
+}
+
+// A save written by the session's own hub entry is read back into an empty session, which then
+// continues in the hub; a save that is missing, does not parse, names no file of the player
+// data folder or a character that is not there leaves the empty session where it was.
+TEST_F(SessionWindow, LoadSaveIntoSessionOnlyWithASessionAndAGoodSave)
+{
+    ASSERT_TRUE(app_.Init());
+    Turns(2);
+    EXPECT_FALSE(LoadSaveIntoSession(app_, "Tessa.sav")) << "no session yet";
+
+    ASSERT_TRUE(app_.CreateGame(true, false));
+    GameClock::ResetLastReading();
+    GameClock::SetFrozen(false);
+    ASSERT_TRUE(app_.NewGame("tessaclamp.xml", "Tessa", "hudleft_tessaclamp.tga",
+                             app_.DeviceByName("keyboard"), "", "", "", nullptr, 2, 0,
+                             "campaign.xml"));
+    ASSERT_TRUE(SaveGameExists("Tessa.sav"));
+    const std::string good = testfiles::Read(PlayerDataFolder() / "Tessa.sav");
+    ASSERT_NE(good.find("tessaclamp.xml"), std::string::npos) << good;
+    std::string strange = good;
+    strange.replace(strange.find("tessaclamp.xml"), 14, "nobodyknown.xml");
+    ASSERT_TRUE(testfiles::Write(PlayerDataFolder() / "Strange.sav", strange));
+    ASSERT_TRUE(testfiles::Write(PlayerDataFolder() / "Broken.sav", "<savegame><difficulty>"));
+
+    struct Case {
+        const char* file;
+        bool loads;
+    };
+    for (const Case& c :
+         {Case{"Missing.sav", false}, Case{"Broken.sav", false}, Case{"../Tessa.sav", false},
+          Case{"Strange.sav", false}, Case{"Tessa.sav", true}}) {
+        ASSERT_TRUE(app_.CreateEmptyGame());
+        Game* game = app_.GetGame();
+        EXPECT_EQ(LoadSaveIntoSession(app_, c.file), c.loads) << c.file;
+        ASSERT_EQ(app_.GetGame(), game) << c.file;
+        if (!c.loads) {
+            EXPECT_EQ(game->GetLevel(), nullptr) << c.file << ": the session stays empty";
+            EXPECT_EQ(game->GetPlayer(0), nullptr) << c.file;
+        }
+    }
+    Game* game = app_.GetGame();
+    ASSERT_NE(game->GetLevel(), nullptr);
+    EXPECT_TRUE(game->GetLevel()->IsHub());
+    ASSERT_NE(game->GetPlayer(0), nullptr);
+    EXPECT_EQ(game->GetPlayer(0)->GetName(), "Tessa");
+    EXPECT_EQ(game->GetPlayer(1), nullptr);
+    ASSERT_TRUE(app_.ContinueGame(app_.DeviceByName("keyboard"), nullptr));
+    EXPECT_EQ(app_.GetCurrentState(), game);
+    Turns(3);
+    EXPECT_EQ(app_.GetMenuManager(), nullptr);
+}
+
+// The player's character's top-left corner in level pixels.
+XPoint Where(const Game& game)
+{
+    return game.GetPlayer(0)->GetCharacter()->GetPosition();
+}
+
+bool InLevel(const Game& game, const std::string& part)
+{
+    return game.GetLevel() != nullptr && !game.IsLoading() &&
+           game.GetLevel()->GetLevelFile().find(part) != std::string::npos;
+}
+
+// A whole round as a player plays it with the arrow keys: from the hub's start down into the
+// training deck's exit, through the deck (its key, the red door it opens) to the exit home,
+// the summary closed by a key, and the hub again with the deck recorded in the save.
+TEST_F(SessionWindow, HubToTheTrainingDeckAndBackThroughTheSummary)
+{
+    ASSERT_TRUE(app_.Init());
+    Turns(2);
+    ASSERT_TRUE(app_.CreateGame(true, false));
+    GameClock::ResetLastReading();
+    GameClock::SetFrozen(false);
+    ASSERT_TRUE(app_.NewGame("tessaclamp.xml", "Tessa", "hudleft_tessaclamp.tga",
+                             app_.DeviceByName("keyboard"), "", "", "", nullptr, 2, 0,
+                             "campaign.xml"));
+    Game* game = app_.GetGame();
+    ASSERT_NE(game, nullptr);
+    ASSERT_TRUE(TurnUntil([&] { return game->IsHelpShown(); }, 10));
+    for (int i = 0; i < 8 && game->IsHelpShown(); ++i) {
+        Press("Return");
+    }
+    ASSERT_FALSE(game->IsHelpShown());
+    const int tile = game->GetLevel()->GetTileSize();
+    // Level pixels of a map cell's edge: the level has a one-cell border around its map.
+    const auto at = [&](int cell) { return (cell + 1) * tile; };
+    // The start is the map cell (23,18); the deck's exit is five cells down and one right,
+    // inside an open-topped walled yard.
+    EXPECT_EQ(Where(*game).x, at(23));
+    EXPECT_EQ(Where(*game).y, at(18));
+    ASSERT_TRUE(HoldUntil("Right", [&] { return Where(*game).x >= at(24); })) << Where(*game).x;
+    Shot("round-1-hub");
+    // Onto the exit and wait there: it opens at a touch, takes the player once open and
+    // sends her on when it has closed.
+    ASSERT_TRUE(HoldUntil("Down", [&] { return Where(*game).y >= at(23); }));
+    ASSERT_TRUE(TurnUntil([&] { return InLevel(*game, "tut_1"); }, 600))
+        << Where(*game).x << "," << Where(*game).y;
+    Turns(5);
+    for (int i = 0; i < 8 && game->IsHelpShown(); ++i) {
+        Press("Return");
+    }
+    ASSERT_FALSE(game->IsHelpShown());
+    Shot("round-2-deck");
+    EXPECT_EQ(Where(*game).x, at(2));
+    EXPECT_EQ(Where(*game).y, at(6));
+
+    // Along the open row to the key's column, up to the key, back down.
+    ASSERT_TRUE(HoldUntil("Right", [&] { return Where(*game).x >= at(14); }));
+    ASSERT_TRUE(HoldUntil("Up", [&] { return Where(*game).y <= at(2); }));
+    ASSERT_TRUE(HoldUntil("Down", [&] { return Where(*game).y >= at(6); }));
+    Shot("round-3-key");
+    // The red door gives way to the key; past it to the exit's column and down into it.
+    ASSERT_TRUE(HoldUntil("Right", [&] { return Where(*game).x >= at(20); }))
+        << "the door stays shut at " << Where(*game).x;
+    Shot("round-4-door");
+    ASSERT_TRUE(HoldUntil("Right", [&] { return Where(*game).x >= at(32); }));
+    ASSERT_GT(game->GetPlayer(0)->GetCharacter()->GetHealth(), 0);
+    ASSERT_TRUE(HoldUntil("Down", [&] { return Where(*game).y >= at(7); }));
+    ASSERT_TRUE(TurnUntil([&] { return game->IsSummaryShown(); }, 600))
+        << Where(*game).x << "," << Where(*game).y;
+    Turns(40);
+    Shot("round-5-summary");
+    // Any key ends the summary; the hub follows with the deck completed and saved.
+    for (int i = 0; i < 5 && game->IsSummaryShown(); ++i) {
+        Press("space");
+    }
+    ASSERT_FALSE(game->IsSummaryShown());
+    ASSERT_TRUE(TurnUntil([&] { return InLevel(*game, "thehub"); }, 400));
+    Turns(10);
+    Shot("round-6-back");
+    const auto& done = game->GetPlayer(0)->GetCompletedLevels();
+    ASSERT_EQ(done.size(), 1u);
+    EXPECT_NE(done[0].find("tut_1"), std::string::npos) << done[0];
+    const std::string save = testfiles::Read(PlayerDataFolder() / "Tessa.sav");
+    EXPECT_NE(save.find("tut_1"), std::string::npos) << save;
 }
 
 } // namespace
