@@ -225,6 +225,9 @@ public:
     int GetCreatureHealth() const override { return creature.GetHealth(); }
     void KillCreature() override {}
     void LeaveLevel(Level& level) override { level.RemoveObject(&creature); }
+    void AddScore(int /*points*/) override {}
+    bool AddToInventory(GameObject* /*object*/) override { return false; }
+    void AddCompletedLevel(const std::string& /*level*/) override {}
 
     Creature creature;
 };

@@ -39,3 +39,9 @@ void Game::EndSession(bool allPlayersDead)
     endPending_ = true;
     endRestart_ = allPlayersDead;
 }
+
+void Game::ShowHelp(const std::string& text)
+{
+    helpText_ = text;
+    ++helpRequests_;
+}

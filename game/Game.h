@@ -48,6 +48,11 @@ public:
     // otherwise the session returns to the menus after 10 ms. A pending restart is not
     // replaced by a second restart request. The timer itself runs in the session's frame.
     void EndSession(bool allPlayersDead);
+    // Asks for the help pop-up with text (an info centre); the session's frame pauses the game
+    // and shows the latest text.
+    void ShowHelp(const std::string& text);
+    const std::string& GetHelpText() const { return helpText_; }
+    int GetHelpRequests() const { return helpRequests_; }
     bool IsEndPending() const { return endPending_; }
     bool IsEndRestart() const { return endRestart_; }
     std::uint32_t GetEndDelay() const { return endDelay_; }
@@ -65,5 +70,7 @@ private:
     std::uint32_t endStart_ = 0; // game-clock ms
     bool endPending_ = false;
     bool endRestart_ = true;
-    int endRequests_ = 0; // EndSession calls, for the session's own tests
+    int endRequests_ = 0;  // EndSession calls, for the session's own tests
+    std::string helpText_; // the last help pop-up asked for
+    int helpRequests_ = 0;
 };

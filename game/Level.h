@@ -15,8 +15,7 @@
 //   object raised above 50 pixels finds nothing. Rectangles past the level's edges are fine.
 // - Players reach the level through LevelPlayer (creature, its health, the time-out kill,
 //   leaving); the player class implements it and the loader fills the two slots.
-// - Not wired yet: forcing doors open at a time-out (the door kind adds the call where the
-//   update requests the doors-open sound) and the side-bar refresh at the end of Update.
+// - Not wired yet: the side-bar refresh at the end of Update.
 #pragma once
 
 #include "PlayerLevelStats.h"
@@ -129,6 +128,23 @@ public:
     // A fresh zeroed record for the player (the loader, on entry).
     PlayerLevelStats* CreatePlayerStats(LevelPlayer* player);
     void ClearStats();
+    // One crystal more for a player in one of the two slots; nothing for anyone else.
+    void AddCrystal(LevelPlayer* player);
+
+    // Leaving (Level_exit.cpp). The exit bonus of the slot's player: paid once, when it leaves.
+    void ExitBonus(int slot);
+    // The player whose character is creature leaves towards levelRef (no summary follows).
+    void PlayerLeaveTo(GameObject* creature, const std::string& levelRef, bool completes);
+    // The same towards the exits map's entry at the exit's map cell; completing a non-hub
+    // level sets the left-through-an-exit flag.
+    void PlayerExit(GameObject* creature, GameObject* exit, bool completes);
+    // The exits map: the level reference an exit on a map cell ("x,y") leads to.
+    void SetExitTarget(const std::string& cell, const std::string& levelRef);
+    std::string GetExitTarget(const std::string& cell) const;
+    bool LeftThroughExit() const { return leftThroughExit_; }
+    // The level file's "ignorepudifficulty": power-up times are not scaled by difficulty.
+    bool IgnoresPowerUpDifficulty() const { return ignorePowerUpDifficulty_; }
+    void SetIgnorePowerUpDifficulty(bool ignore) { ignorePowerUpDifficulty_ = ignore; }
     // A kill worth points to player's record (creatures and generators counted by victim type)
     // and score; nothing for 0 points or a null player.
     void CreditKill(Player* player, int points, int victimTypeId);
@@ -246,6 +262,9 @@ private:
     std::map<LevelPlayer*, std::unique_ptr<PlayerLevelStats>> stats_;
 
     std::unique_ptr<GameObject> completionKey_;
+    std::map<std::string, std::string> exits_; // level reference by map cell "x,y"
+    bool leftThroughExit_ = false;
+    bool ignorePowerUpDifficulty_ = false;
 
     XPoint camera_;   // level point at the top-left of the view
     XPoint viewSize_; // pixels

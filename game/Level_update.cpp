@@ -1,5 +1,6 @@
 // Level: the update pass, the camera, the time limit and the animation step.
 #include "Animation.h"
+#include "Door.h"
 #include "Game.h"
 #include "GameClock.h"
 #include "GameObject.h"
@@ -60,7 +61,9 @@ bool Level::Update()
             if (difficulty == 1 || difficulty == 2) {
                 for (GameObject* object : tileGrid_) {
                     if (object != nullptr && object->GetTypeId() == ObjectType::kDoor) {
-                        // The door kind opens itself here once it exists (forced, with sound).
+                        if (auto* door = dynamic_cast<Door*>(object)) {
+                            door->ForceOpen(true);
+                        }
                         PlaySample(doorsOpenSound_);
                     }
                 }

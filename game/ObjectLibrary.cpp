@@ -1,9 +1,17 @@
 #include "ObjectLibrary.h"
 
 #include "Bullet.h"
+#include "Container.h"
 #include "Creature.h"
+#include "Door.h"
+#include "Exit.h"
 #include "GameObject.h"
+#include "Generator.h"
+#include "InfoCenter.h"
 #include "KSystem.h"
+#include "Key.h"
+#include "PowerUp.h"
+#include "Teleporter.h"
 #include "TileObject.h"
 #include "Wall.h"
 #include "XLogManager.h"
@@ -15,14 +23,28 @@
 namespace {
 
 // The classes that exist. Each object class adds its row here once it is built.
-std::vector<ObjectKind>& KindTable()
+const std::vector<ObjectKind>& BuiltInKinds()
 {
-    static std::vector<ObjectKind> kinds = {
+    static const std::vector<ObjectKind> kinds = {
         {"wall", ObjectType::kWall, MakeObject<Wall>, CopyObjectAs<Wall>},
         {"tile", ObjectType::kTileObject, MakeObject<TileObject>, CopyObjectAs<TileObject>},
+        {"door", ObjectType::kDoor, MakeObject<Door>, CopyObjectAs<Door>},
+        {"key", ObjectType::kKey, MakeObject<Key>, CopyObjectAs<Key>},
+        {"container", ObjectType::kContainer, MakeObject<Container>, CopyObjectAs<Container>},
+        {"exit", ObjectType::kExit, MakeObject<Exit>, CopyObjectAs<Exit>},
+        {"generator", ObjectType::kGenerator, MakeObject<Generator>, CopyObjectAs<Generator>},
+        {"powerup", ObjectType::kPowerUp, MakeObject<PowerUp>, CopyObjectAs<PowerUp>},
+        {"teleporter", ObjectType::kTeleporter, MakeObject<Teleporter>, CopyObjectAs<Teleporter>},
+        {"infocenter", ObjectType::kInfoCenter, MakeObject<InfoCenter>, CopyObjectAs<InfoCenter>},
         {"creature", ObjectType::kCreature, MakeObject<Creature>, CopyObjectAs<Creature>},
         {"bullet", ObjectType::kBullet, MakeObject<Bullet>, CopyObjectAs<Bullet>},
     };
+    return kinds;
+}
+
+std::vector<ObjectKind>& KindTable()
+{
+    static std::vector<ObjectKind> kinds = BuiltInKinds();
     return kinds;
 }
 
@@ -49,6 +71,13 @@ void ObjectLibrary::RegisterKind(const ObjectKind& kind)
         }
     }
     KindTable().push_back(kind);
+}
+
+void ObjectLibrary::RegisterBuiltInKinds()
+{
+    for (const ObjectKind& kind : BuiltInKinds()) {
+        RegisterKind(kind);
+    }
 }
 
 const ObjectKind* ObjectLibrary::FindKindByTag(const std::string& tag)

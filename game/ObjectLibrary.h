@@ -42,6 +42,8 @@ public:
     // Adds a class to the kind table, or replaces the one with the same tag. Each object class
     // is added once, by the built-in table in ObjectLibrary.cpp; tests add stand-ins.
     static void RegisterKind(const ObjectKind& kind);
+    // Puts every built-in class back in place of a stand-in registered under its tag.
+    static void RegisterBuiltInKinds();
     static const ObjectKind* FindKindByTag(const std::string& tag);
     static const ObjectKind* FindKindByType(int typeId);
 

@@ -1,14 +1,21 @@
-// Player: what the key kind tells the inventory (permanence and the HUD thumbnail). Until the
-// key kind fills these in, no key is permanent and keys show no thumbnail.
+// Player: what the key kind tells the inventory (permanence and the HUD thumbnail).
 #include "GameObject.h"
+#include "Key.h"
 #include "Player.h"
 
-bool Player::IsPermanentKey(const GameObject& /*object*/)
+bool Player::IsPermanentKey(const GameObject& object)
 {
-    return false;
+    const auto* key = dynamic_cast<const Key*>(&object);
+    return key != nullptr && key->IsPermanent();
 }
 
-XPicture* Player::GetKeyThumbnail(const std::string& /*name*/) const
+XPicture* Player::GetKeyThumbnail(const std::string& name) const
 {
+    for (const GameObject* object : inventory_) {
+        if (object->GetTypeId() == ObjectType::kKey && object->GetName() == name) {
+            const auto* key = dynamic_cast<const Key*>(object);
+            return key ? key->GetThumbnail() : nullptr;
+        }
+    }
     return nullptr;
 }

@@ -448,7 +448,10 @@ TEST_F(GameObjectTest, CopyOutlivesItsPrototype)
     root_.WriteResource("w.xml", objtest::WallXml("<drawlast/>"));
     root_.WriteResource("c.xml", "<container/>");
     Game game(nullptr);
-    auto* prototype = new StandIn(ObjectType::kContainer, 12, 14);
+    // A type id of no real class, so that the library copies it as a stand-in.
+    constexpr int kStandInType = 99;
+    ObjectLibrary::RegisterKind({"standin", kStandInType, nullptr, CopyObjectAs<StandIn>});
+    auto* prototype = new StandIn(kStandInType, 12, 14);
     prototype->Init({5, 6}, new XSprite("resources\\wall.tga", {32, 32}, 1, 1));
     prototype->SetDropByName("w.xml");
     prototype->LoadSounds(XXMLNode("<c><sounds><sound name=\"s\">s.ogg</sound></sounds></c>"));

@@ -13,6 +13,7 @@
 #include <functional>
 #include <memory>
 #include <string>
+#include <vector>
 
 namespace objtest {
 
@@ -61,10 +62,25 @@ public:
         ++leaves;
         level.RemoveObject(creature_);
     }
+    void AddScore(int points) override { score += points * multiplier; }
+    bool AddToInventory(GameObject* object) override
+    {
+        if (refuseItems) {
+            return false;
+        }
+        inventory.emplace_back(object);
+        return true;
+    }
+    void AddCompletedLevel(const std::string& level) override { completed.push_back(level); }
 
     int health = 100;
     int kills = 0;
     int leaves = 0;
+    int score = 0;
+    int multiplier = 1;
+    bool refuseItems = false;
+    std::vector<std::unique_ptr<GameObject>> inventory;
+    std::vector<std::string> completed;
 
 private:
     StandIn* creature_;
