@@ -5,7 +5,9 @@
 #include "GameClock.h"
 #include "GameObject.h"
 #include "LevelPlayer.h"
+#include "Menu.h"
 #include "SoundManager.h"
+#include "XFont.h"
 #include "XLogManager.h"
 #include "XSprite.h"
 

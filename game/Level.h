@@ -33,8 +33,11 @@
 class Game;
 class GameObject;
 class LevelPlayer;
+class Menu;
+class MenuTextBox;
 class Player;
 class SoundSample;
+class XFont;
 class XSprite;
 
 class Level {
@@ -51,6 +54,47 @@ public:
     ~Level();
     Level(const Level&) = delete;
     Level& operator=(const Level&) = delete;
+
+    static constexpr int kViewWidth = 640; // pixels of the play view
+    static constexpr int kViewHeight = 480;
+
+    // Builds the level from "resources\" + the reference's file and its map file, places the
+    // players (either may be null) and builds the side bar, redrawing the session's loading
+    // screen between the steps. previousLevelFile names the level the players come from ("" for
+    // none); mode 1 = exploration (no time limit). False, with a log line, when the level or
+    // map file is refused: the level is then unusable and the session leaves it.
+    bool Load(const std::string& levelRef, Player* player1, Player* player2,
+              const std::string& previousLevelFile, int mode);
+    // One frame of the play view: floor, objects back to front with shadows, the side bar, the
+    // players' power-up pictures, debug text; then every animation steps once.
+    void Draw();
+    // Fills the side bar's controls; fullRefresh redraws the key pictures whatever changed.
+    void UpdateHud(bool fullRefresh);
+    // The depth-ordered insertion of the drawing lists (exposed for its tests): a key not
+    // above the first goes to the front, one not below the last to the back, else before the
+    // first greater key.
+    static void InsertByDepth(std::vector<std::pair<int, GameObject*>>& list, int key,
+                              GameObject* object);
+    // "m:ss" as the side bar shows it (minutes padded to two with a blank), and the score
+    // right-aligned in nine characters.
+    static std::string TimerText(int millisecondsLeft);
+    static std::string ScoreText(int score);
+
+    // The time limit in ms by difficulty: 1 x 1.3, 2 x 1.15, 6 x 0.9, others unchanged;
+    // truncated, in integers.
+    static int ScaleTimeLimit(int milliseconds, int difficulty);
+
+    const std::string& GetFriendlyName() const { return friendlyName_; }
+    int GetOpenExits() const { return openExits_; }
+    int GetStartId() const { return startId_; }
+    // Map cell key ("x,y") to level reference, from the hub's table or the level's "exits".
+    const std::map<std::string, std::string>& GetExitsMap() const { return exits_; }
+    const std::map<std::string, std::string>& GetInfoItems() const { return infoItems_; }
+    Menu* GetSideBar() const { return sideBar_.get(); }
+    MenuTextBox* GetTimerControl() const { return timerControl_; }
+    bool GetDrawShadows() const { return drawShadows_; }
+    bool GetShowDebugInfo() const { return showDebugInfo_; }
+    XFont* GetMessageFont() const { return messageFont_.get(); }
 
     // Set-up by the loader, in this order: tile and region size, then the grids.
     void SetTileSize(int pixels) { tileSize_ = pixels; }
@@ -128,6 +172,11 @@ public:
     // A fresh zeroed record for the player (the loader, on entry).
     PlayerLevelStats* CreatePlayerStats(LevelPlayer* player);
     void ClearStats();
+    // A kill worth points to player's record (creatures and generators counted by victim type)
+    // and score; nothing for 0 points or a null player.
+    void CreditKill(Player* player, int points, int victimTypeId);
+    // Drops the objects about to be deleted from every listed creature's melee targets.
+    void ForgetDeleted(const std::vector<GameObject*>& deleted);
     // One crystal more for a player in one of the two slots; nothing for anyone else.
     void AddCrystal(LevelPlayer* player);
 
@@ -145,11 +194,6 @@ public:
     // The level file's "ignorepudifficulty": power-up times are not scaled by difficulty.
     bool IgnoresPowerUpDifficulty() const { return ignorePowerUpDifficulty_; }
     void SetIgnorePowerUpDifficulty(bool ignore) { ignorePowerUpDifficulty_ = ignore; }
-    // A kill worth points to player's record (creatures and generators counted by victim type)
-    // and score; nothing for 0 points or a null player.
-    void CreditKill(Player* player, int points, int victimTypeId);
-    // Drops the objects about to be deleted from every listed creature's melee targets.
-    void ForgetDeleted(const std::vector<GameObject*>& deleted);
 
     Game* GetGame() const { return game_; }
     const std::string& GetLevelFile() const { return fileName_; }
@@ -198,6 +242,17 @@ public:
     void SetCrystals(int crystals) { crystals_ = crystals; }
 
 private:
+    // Loader steps.
+    void SetUpExit(GameObject& exit, Player* const players[2]);
+    void PlacePlayer(class Creature& creature, std::size_t slot, const XPoint& hubStart,
+                     const struct LevelFile& file);
+    void BuildSideBar(Player* player1, Player* player2);
+    // Drawing steps.
+    void DrawObjectAndDebug(GameObject& object, int& creaturesDrawn);
+    void DrawPowerUpPictures(Player& player, XPoint point, bool leftSide);
+    void DrawDebugText(int creaturesDrawn);
+    void UpdatePlayerHud(Player& player, const char* prefix, bool fullRefresh);
+
     // A hit stops the query when the results are full.
     bool TestCandidate(GameObject& self, GameObject& candidate, const XRect& rect,
                        GameObject** results, int& count, int max);
@@ -265,6 +320,18 @@ private:
     std::map<std::string, std::string> exits_; // level reference by map cell "x,y"
     bool leftThroughExit_ = false;
     bool ignorePowerUpDifficulty_ = false;
+
+    // Set by the loader.
+    std::string friendlyName_;
+    std::unique_ptr<XFont> messageFont_;
+    int startId_ = 0;
+    int openExits_ = 0;
+    bool drawShadows_ = true;
+    bool showDebugInfo_ = false;
+    std::map<std::string, std::string> infoItems_;
+    std::unique_ptr<Menu> sideBar_;
+    MenuTextBox* timerControl_ = nullptr; // the side bar's "timer"; null without one
+    XPoint drawWindow_;                   // visible columns and rows
 
     XPoint camera_;   // level point at the top-left of the view
     XPoint viewSize_; // pixels

@@ -48,7 +48,10 @@ bool Level::Update()
         UpdateCamera();
     }
 
-    if (levelTimeLimit_ > 0 && !timeoutHandled_) {
+    // Not once every player has left: a lone player who has just gone through an exit would
+    // otherwise die on the way out and be saved dead at the hub.
+    const bool everyoneLeft = (players_[0] != nullptr || players_[1] != nullptr) && !result;
+    if (levelTimeLimit_ > 0 && !timeoutHandled_ && !everyoneLeft) {
         const std::uint32_t now = GameClock::GameTime();
         const auto limit = static_cast<std::uint32_t>(timeLimit_);
         if (!expired_ && now > limit && now - timeStart_ > limit) {
@@ -112,6 +115,7 @@ bool Level::Update()
         CompactActive();
     }
     UpdateCamera();
+    UpdateHud(false);
     return result;
 }
 

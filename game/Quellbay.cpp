@@ -227,6 +227,11 @@ void Quellbay::Unload()
     }
     menuManager_.reset();
     Log(1, "Deleting Game Object");
+    if (current_ == game_.get()) {
+        current_ = nullptr;
+    }
+    game_.reset();
+    retiredStates_.clear();
     Log(1, "Saving High Scores");
     if (highScores_ != nullptr) {
         highScores_->Save(HighScores::kFileName);

@@ -4,6 +4,7 @@
 // replaced by their own handler, a state replaced by another) are deleted after the turn.
 #pragma once
 
+#include "Game.h"
 #include "MenuServices.h"
 #include "QuellbaySettings.h"
 #include "XApplication.h"
@@ -26,7 +27,7 @@ class XInputDevice;
 class XInputMgr;
 struct KMessage;
 
-class Quellbay : public XApplication, public MenuServices {
+class Quellbay : public XApplication, public MenuServices, public GameHost {
 public:
     static constexpr int kActionCount = 50;
     static constexpr int kActionScreenshot = 20;
@@ -53,23 +54,28 @@ public:
     void OnWindowMessage(const KMessage& message);
 
     // A new menu manager as the current state with the menu profile active, showing the file.
-    bool ShowMenus(const std::string& file);
-    bool ActivateGameControls();
-    bool ActivateMenuControls();
+    bool ShowMenus(const std::string& file) override;
+    bool ActivateGameControls() override;
+    bool ActivateMenuControls() override;
 
-    // Game sessions come with the session layer; until then each of these says so in the log
-    // and changes nothing.
-    void DeleteGame();
+    // The session goes to the end-of-turn deletion (it may be the one asking); the pointer is
+    // cleared at once. The current state is not touched: callers switch it first.
+    void DeleteGame() override;
+    // Any session is deleted first; a new one for a new game or for a save game.
     bool CreateGame(bool player1, bool player2);
     bool CreateEmptyGame();
+    // The session's new game; on success the session becomes the current state, the menu
+    // manager is retired and the game controls are activated.
     bool NewGame(const std::string& creature1, const std::string& name1, const std::string& hud1,
                  XInputDevice* device1, const std::string& creature2, const std::string& name2,
                  const std::string& hud2, XInputDevice* device2, int difficulty, int mode,
                  const std::string& campaign);
+    // StartTiming on the loaded session; the same hand-over as NewGame when a player took a
+    // device.
     bool ContinueGame(XInputDevice* device1, XInputDevice* device2);
-    Game* GetGame() const { return nullptr; }
+    Game* GetGame() const { return game_.get(); }
 
-    bool StartMusic();
+    bool StartMusic() override;
     void StopMusic();
     void SetMusicVolume(int volume);
     void SetSoundVolume(int volume);
@@ -91,11 +97,11 @@ public:
     bool PlaySong(const std::string& file, bool playNow) override;
     void RetireMenu(std::unique_ptr<Menu> menu) override;
 
-    const QuellbaySettings& GetSettings() const { return settings_; }
+    const QuellbaySettings& GetSettings() const override { return settings_; }
     bool IsRunning() const { return running_; }
     AppState* GetCurrentState() const { return current_; }
-    HighScores* GetHighScores() const { return highScores_.get(); }
-    SoundManager* GetSound() const { return sound_.get(); }
+    HighScores* GetHighScores() const override { return highScores_.get(); }
+    SoundManager* GetSound() const override { return sound_.get(); }
     XControlProfile* GetGameControls() const { return gameControls_.get(); }
     XControlProfile* GetMenuControls() const { return menuControls_.get(); }
     KDisplay* GetDisplay() const { return display_; }
@@ -109,6 +115,8 @@ private:
     bool HandleGraphicsFailure(bool fullScreen);
     bool OpenMoreInformation();
     void TakeScreenshot();
+    // The session becomes the current state in place of the menus.
+    bool HandOverToGame();
     // Deletes what was retired during the turn.
     void EndTurn();
 
@@ -126,6 +134,7 @@ private:
     XInputDevice* mouse_ = nullptr;
     AppState* current_ = nullptr; // the menu manager or the game session; not owned
     std::unique_ptr<MenuManager> menuManager_;
+    std::unique_ptr<Game> game_;
     std::string typedText_;
     bool textEntry_ = false;
     QuellbaySettings settings_;

@@ -145,6 +145,10 @@ void Quellbay::OnWindowMessage(const KMessage& message)
         if (sound_ != nullptr) {
             sound_->PauseAll(!message.active);
         }
+        // A paused session keeps the clock frozen until it unpauses itself.
+        if (game_ != nullptr && game_->IsPaused()) {
+            break;
+        }
         if (message.active) {
             GameClock::ResetLastReading();
         }

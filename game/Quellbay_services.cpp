@@ -17,12 +17,6 @@ void Log(int level, const std::string& text)
     XLogManager::Instance()->Log(level, text);
 }
 
-bool NoSessions(const char* operation)
-{
-    Log(1, std::string(operation) + ": game sessions are not available yet");
-    return false;
-}
-
 } // namespace
 
 std::string Quellbay::TakeTypedText()
@@ -69,31 +63,66 @@ bool Quellbay::ActivateMenuControls()
 
 void Quellbay::DeleteGame()
 {
-    // No session can exist yet; nothing to delete.
+    if (game_ == nullptr) {
+        return;
+    }
+    if (current_ == game_.get()) {
+        current_ = nullptr;
+    }
+    // The session may be the one asking, from inside its own frame.
+    retiredStates_.push_back(std::move(game_));
 }
 
-bool Quellbay::CreateGame(bool /*player1*/, bool /*player2*/)
+bool Quellbay::CreateGame(bool player1, bool player2)
 {
-    return NoSessions("Quellbay::CreateGame");
+    DeleteGame();
+    game_ = std::make_unique<Game>(static_cast<GameHost&>(*this), player1, player2);
+    return true;
 }
 
 bool Quellbay::CreateEmptyGame()
 {
-    return NoSessions("Quellbay::CreateEmptyGame");
+    DeleteGame();
+    game_ = std::make_unique<Game>(static_cast<GameHost&>(*this));
+    return true;
 }
 
-bool Quellbay::NewGame(const std::string& /*creature1*/, const std::string& /*name1*/,
-                       const std::string& /*hud1*/, XInputDevice* /*device1*/,
-                       const std::string& /*creature2*/, const std::string& /*name2*/,
-                       const std::string& /*hud2*/, XInputDevice* /*device2*/, int /*difficulty*/,
-                       int /*mode*/, const std::string& /*campaign*/)
+bool Quellbay::HandOverToGame()
 {
-    return NoSessions("Quellbay::NewGame");
+    current_ = game_.get();
+    // The menu manager may be the caller (its screen's handler): delete it after the turn.
+    if (menuManager_ != nullptr) {
+        retiredStates_.push_back(std::move(menuManager_));
+    }
+    menuManager_ = nullptr;
+    if (!ActivateGameControls()) {
+        Log(1, "Couldn't activate the in game control profile.");
+    }
+    return true;
 }
 
-bool Quellbay::ContinueGame(XInputDevice* /*device1*/, XInputDevice* /*device2*/)
+bool Quellbay::NewGame(const std::string& creature1, const std::string& name1,
+                       const std::string& hud1, XInputDevice* device1, const std::string& creature2,
+                       const std::string& name2, const std::string& hud2, XInputDevice* device2,
+                       int difficulty, int mode, const std::string& campaign)
 {
-    return NoSessions("Quellbay::ContinueGame");
+    if (game_ == nullptr) {
+        Log(1, "Quellbay::NewGame: no session was created");
+        return false;
+    }
+    if (!game_->NewGame(creature1, name1, hud1, device1, creature2, name2, hud2, device2,
+                        difficulty, mode, "resources\\" + campaign)) {
+        return false;
+    }
+    return HandOverToGame();
+}
+
+bool Quellbay::ContinueGame(XInputDevice* device1, XInputDevice* device2)
+{
+    if (game_ == nullptr || !game_->StartTiming(device1, device2)) {
+        return false;
+    }
+    return HandOverToGame();
 }
 
 bool Quellbay::PlaySong(const std::string& file, bool playNow)

@@ -2,9 +2,11 @@
 
 #include "KSystem.h"
 #include "MenuButton.h"
+#include "MenuCheckBox.h"
 #include "MenuHandler.h"
 #include "MenuImageBox.h"
 #include "MenuManager.h"
+#include "MenuProgressBar.h"
 #include "MenuServices.h"
 #include "MenuTextBox.h"
 #include "XFont.h"
@@ -34,6 +36,12 @@ std::unique_ptr<MenuObject> MakeControl(const std::string& kind)
     }
     if (kind == "imagebox") {
         return std::make_unique<MenuImageBox>();
+    }
+    if (kind == "checkbox") {
+        return std::make_unique<MenuCheckBox>();
+    }
+    if (kind == "progressbar") {
+        return std::make_unique<MenuProgressBar>();
     }
     return nullptr;
 }

@@ -1,5 +1,6 @@
 #include "MainMenuHandler.h"
 
+#include "InGameMenuHandlers.h"
 #include "KDisplay.h"
 #include "KSystem.h"
 #include "Menu.h"
@@ -154,4 +155,5 @@ void RegisterMenuScreens()
 {
     static MainMenuHandler mainMenu;
     mainMenu.Register();
+    RegisterInGameMenuHandlers();
 }

@@ -1,5 +1,6 @@
 // The application without a window: its window messages and the game clock, typed text,
 // devices, file names, shut-down, and every start-up path that ends before a window exists.
+#include "Game.h"
 #include "GameClock.h"
 #include "KDisplay.h"
 #include "KSystem.h"
@@ -128,19 +129,41 @@ TEST_F(QuellbayTest, MusicOffPlaysNothing)
     EXPECT_FALSE(app.StartMusic());
 }
 
-TEST_F(QuellbayTest, GameOperationsFailCleanlyWithoutSessions)
+TEST_F(QuellbayTest, APausedSessionKeepsTheClockFrozenThroughActivation)
 {
     Quellbay app;
-    EXPECT_FALSE(app.CreateGame(true, false));
-    EXPECT_FALSE(app.CreateEmptyGame());
-    EXPECT_FALSE(
-        app.NewGame("a.xml", "A", "hud", nullptr, "", "", "", nullptr, 1, 0, "campaign.xml"));
-    EXPECT_FALSE(app.ContinueGame(nullptr, nullptr));
-    app.DeleteGame();
-    EXPECT_EQ(app.GetGame(), nullptr);
+    ASSERT_TRUE(app.CreateEmptyGame());
+    app.GetGame()->TogglePause();
+    ASSERT_TRUE(app.GetGame()->IsPaused());
+    ASSERT_TRUE(GameClock::IsFrozen());
+    Activate(app, false);
+    Activate(app, true);
+    EXPECT_TRUE(app.IsActive());
+    EXPECT_TRUE(GameClock::IsFrozen()) << "only the session's own unpause starts it again";
+    app.GetGame()->TogglePause();
+    EXPECT_FALSE(GameClock::IsFrozen());
+}
+
+TEST_F(QuellbayTest, GameOperationsWithoutAWindow)
+{
+    Quellbay app;
+    EXPECT_FALSE(app.ContinueGame(nullptr, nullptr)) << "no session to continue";
+    ASSERT_TRUE(app.CreateEmptyGame());
+    Game* empty = app.GetGame();
+    ASSERT_NE(empty, nullptr);
+    EXPECT_EQ(Game::Current(), empty);
+    EXPECT_FALSE(app.ContinueGame(nullptr, nullptr)) << "no player took a device";
     EXPECT_EQ(app.GetCurrentState(), nullptr);
-    EXPECT_NE(LogText().find("Quellbay::NewGame: game sessions are not available yet"),
-              std::string::npos);
+
+    ASSERT_TRUE(app.CreateGame(true, false));
+    ASSERT_NE(app.GetGame(), nullptr);
+    // A stored difficulty the session does not know never enters.
+    EXPECT_FALSE(
+        app.NewGame("a.xml", "A", "hud", nullptr, "", "", "", nullptr, 3, 0, "campaign.xml"));
+    EXPECT_EQ(app.GetCurrentState(), nullptr) << "the menus stay";
+    EXPECT_NE(LogText().find("unknown difficulty 3"), std::string::npos);
+    app.DeleteGame();
+    EXPECT_EQ(app.GetGame(), nullptr) << "cleared at once, deleted after the turn";
 }
 
 // Start-up paths that end before a window exists: the graphics check fails

@@ -160,6 +160,49 @@ void PaintCursor(cairo_t* cr, int, int)
     cairo_stroke(cr);
 }
 
+// The loading and summary screen: the harbour dimmed under the title, a panel for the texts.
+void PaintLoadingBack(cairo_t* cr, int w, int h)
+{
+    PaintHarbour(cr, w, h, 2311);
+    cairo_rectangle(cr, 0, 0, w, h);
+    SetColour(cr, Rgb{0, 0.02, 0.05, 0.45});
+    cairo_fill(cr);
+    PaintTitle(cr, w / 2.0, 60, 48);
+}
+
+// A glass panel with a lit rim, for the pop-ups drawn over the level.
+void PaintPanel(cairo_t* cr, int w, int h)
+{
+    RoundedRect(cr, 1.5, 1.5, w - 3, h - 3, 16);
+    FillVertical(cr, 0, h, Rgb{0.05, 0.12, 0.2, 0.92}, Rgb{0.01, 0.04, 0.08, 0.92});
+    RoundedRect(cr, 1.5, 1.5, w - 3, h - 3, 16);
+    SetColour(cr, Rgb{0.55, 0.75, 0.9, 0.8});
+    cairo_set_line_width(cr, 2);
+    cairo_stroke(cr);
+    RoundedRect(cr, 6, 6, w - 12, 30, 10);
+    SetColour(cr, Rgb{1, 1, 1, 0.06});
+    cairo_fill(cr);
+}
+
+// Two frames one above the other: an empty trough, then the full bar in the given colour.
+void PaintBarSheet(cairo_t* cr, int w, int h, const Rgb& fill)
+{
+    const double frame = h / 2.0;
+    for (int f = 0; f < 2; ++f) {
+        const double top = f * frame;
+        RoundedRect(cr, 0.5, top + 0.5, w - 1, frame - 1, frame / 3);
+        if (f == 0) {
+            SetColour(cr, Rgb{0.02, 0.04, 0.07, 0.85});
+            cairo_fill_preserve(cr);
+            SetColour(cr, Rgb{0.55, 0.75, 0.9, 0.7});
+            cairo_set_line_width(cr, 1);
+            cairo_stroke(cr);
+        } else {
+            FillVertical(cr, top, top + frame, Lighter(fill, 0.35), Darker(fill, 0.3));
+        }
+    }
+}
+
 } // namespace
 
 std::vector<Recipe> MenuRecipes()
@@ -170,5 +213,14 @@ std::vector<Recipe> MenuRecipes()
         {"menu_buttons", 660, 34, true, PaintButtonSheet},
         {"menu_buttons_small", 330, 26, true, PaintSmallButtonSheet},
         {"cursor", 32, 32, true, PaintCursor},
+        {"loading_back", 640, 480, false, PaintLoadingBack},
+        {"pause_panel", 300, 260, true, PaintPanel},
+        {"help_panel", 400, 290, true, PaintPanel},
+        {"loading_bar", 300, 40, true,
+         [](cairo_t* cr, int w, int h) { PaintBarSheet(cr, w, h, kAmber); }},
+        {"hud_specials", 128, 16, true,
+         [](cairo_t* cr, int w, int h) { PaintBarSheet(cr, w, h, Hex("b06cff")); }},
+        {"hud_crystals", 128, 20, true,
+         [](cairo_t* cr, int w, int h) { PaintBarSheet(cr, w, h, Hex("5ce1ff")); }},
     };
 }

@@ -33,6 +33,21 @@ const std::map<std::string, std::vector<std::string>> kRequiredControls = {
     {"mainmenuhandler",
      {"btn_new_game", "btn_load_game", "btn_high_scores", "btn_options", "btn_help", "btn_credits",
       "btn_exit"}},
+    {"pausemenuhandler",
+     {"txt_levelname", "btn_continuegame", "btn_restart", "btn_endlevel", "btn_exitgame"}},
+    {"popuphelpmenuhandler", {"txt_helpbox", "btn_popupclose"}},
+    {"loadingmenuhandler",
+     {"pb_loading", "txt_levelname", "txt_summary1", "txt_summary2", "txt_playername1",
+      "txt_playername2", "txt_pressakey"}},
+    {"sidebarhandler",
+     {"pb_p1_health", "pb_p2_health", "pb_p1_specials", "pb_p2_specials", "txt_p1_score",
+      "txt_p2_score", "timer",        "pb_crystals",    "img_p1_key1",    "img_p1_key2",
+      "img_p1_key3",  "img_p1_key4",  "img_p1_key5",    "img_p1_key6",    "img_p1_key7",
+      "img_p1_key8",  "img_p1_key9",  "img_p1_key10",   "img_p1_key11",   "img_p1_key12",
+      "img_p1_key13", "img_p1_key14", "img_p1_key15",   "img_p2_key1",    "img_p2_key2",
+      "img_p2_key3",  "img_p2_key4",  "img_p2_key5",    "img_p2_key6",    "img_p2_key7",
+      "img_p2_key8",  "img_p2_key9",  "img_p2_key10",   "img_p2_key11",   "img_p2_key12",
+      "img_p2_key13", "img_p2_key14", "img_p2_key15"}},
 };
 
 // Headless services: pictures are decoded for their sizes, nothing is drawn.

@@ -1,0 +1,367 @@
+// The session on fixture levels: new games entering the hub, the fixed update cadence on the
+// game clock, pause and help, the session-end timers, the summary's key states and texts, save
+// games written at the hub and read back, and a campaign played from the hub to its end.
+#include "session_fixture.h"
+
+#include "Creature.h"
+#include "GameClock.h"
+#include "Level.h"
+#include "Menu.h"
+#include "MenuTextBox.h"
+#include "Player.h"
+#include "Quellbay.h"
+#include "SaveGameFile.h"
+#include "SaveGameName.h"
+
+namespace sessiontest {
+namespace {
+
+class GameTest : public SessionTest {
+protected:
+    GameTest()
+    {
+        UseExitStandIns();
+        // A hub with one open exit (table cell 1,3 leads to maps\z1_7.lvl) and that level.
+        WriteLevel("hub", 4, 8, 1, {{0, 1, 3, 3}}, "hub=\"\"");
+        WriteLevel("z1_7", 6, 4, 1, {{0, 5, 3, 3}}, "",
+                   "<exits><exit pos=\"5,3\">maps\\hub.lvl</exit></exits>"
+                   "<timelimit>1</timelimit>");
+        WriteCampaign("0:maps\\hub.lvl");
+    }
+    // Runs one frame at the given game time.
+    static void FrameAt(Game& game, std::uint32_t time)
+    {
+        GameClock::Reset(time, 0, GameClock::IsFrozen());
+        game.Frame();
+    }
+    // Past the first frame's welcome text.
+    static void CloseWelcome(Game& game)
+    {
+        game.Frame();
+        ASSERT_TRUE(game.IsHelpShown());
+        game.HideHelp();
+    }
+};
+
+TEST_F(GameTest, NewGameEntersTheHubAndShowsTheWelcomeOnce)
+{
+    auto game = NewSession(false);
+    ASSERT_NE(game, nullptr);
+    ASSERT_NE(game->GetLevel(), nullptr);
+    EXPECT_TRUE(game->GetLevel()->IsHub());
+    EXPECT_EQ(game->GetLevel()->GetOpenExits(), 1);
+    EXPECT_EQ(game->GetCampaignEndState(), 0);
+    EXPECT_EQ(host_.songs, std::vector<std::string>{"b.ogg"}) << "rotation starts at the second";
+    EXPECT_TRUE(SaveGameExists("Ann.sav")) << "saved at the hub entry";
+    game->Frame();
+    EXPECT_TRUE(game->IsPaused());
+    EXPECT_EQ(game->GetHelpText(), "Welcome");
+    game->HideHelp();
+    EXPECT_FALSE(game->IsPaused());
+    game->Frame();
+    EXPECT_FALSE(game->IsHelpShown()) << "the welcome comes on the first frame only";
+}
+
+TEST_F(GameTest, NewGameRefusals)
+{
+    struct Case {
+        const char* what;
+        const char* character;
+        int difficulty;
+    };
+    for (const Case c :
+         {Case{"difficulty 0", "hero.xml", 0}, Case{"difficulty 3", "hero.xml", 3},
+          Case{"difficulty 5", "hero.xml", 5}, Case{"missing character", "nobody.xml", 2}}) {
+        Game game(host_, true, false);
+        EXPECT_FALSE(game.NewGame(c.character, "Ann", "h.tga", nullptr, "", "", "", nullptr,
+                                  c.difficulty, 0, "campaign.xml"))
+            << c.what;
+        EXPECT_EQ(game.GetLevel(), nullptr) << c.what;
+    }
+}
+
+TEST_F(GameTest, ARefusedLevelReturnsToTheMainMenu)
+{
+    auto game = NewSession(false);
+    ASSERT_NE(game, nullptr);
+    CloseWelcome(*game);
+    root_.WriteResource("maps/short.lvl", "<level><index /><map width=\"4\" height=\"2\" "
+                                          "tilesize=\"32\" floor=\"f.tga\">maps\\short.map</map>"
+                                          "<exits /><dropindex /><startpos><pos p1=\"0,0\" "
+                                          "p2=\"1,0\" /></startpos></level>");
+    root_.WriteResource("maps/short.map", "1234567"); // one byte short of 4 x 2
+    EXPECT_FALSE(game->EnterLevel("0:maps\\short.lvl", false));
+    EXPECT_EQ(game->GetLevel(), nullptr);
+    EXPECT_TRUE(game->IsEndPending());
+    EXPECT_FALSE(game->IsEndRestart()) << "back to the menus, not a restart of the bad level";
+    FrameAt(*game, GameClock::GameTime() + 11);
+    EXPECT_EQ(host_.menus, std::vector<std::string>{"mainmenu.mnu"});
+    EXPECT_EQ(host_.deletes, 1);
+}
+
+TEST_F(GameTest, OneUpdatePerDueFrameAndNoCatchUp)
+{
+    auto game = NewSession(false);
+    ASSERT_NE(game, nullptr);
+    CloseWelcome(*game);
+    const int interval = game->GetUpdateInterval();
+    ASSERT_EQ(interval, 1000 / 120);
+    const std::uint32_t start = GameClock::GameTime();
+    const int before = game->GetUpdateCount();
+    FrameAt(*game, start + interval); // exactly one interval: not yet due
+    EXPECT_EQ(game->GetUpdateCount(), before);
+    FrameAt(*game, start + interval + 1);
+    EXPECT_EQ(game->GetUpdateCount(), before + 1);
+    FrameAt(*game, start + interval + 1 + 1000); // a one-second stall
+    EXPECT_EQ(game->GetUpdateCount(), before + 2) << "one update, no catch-up";
+    FrameAt(*game, start + interval + 1 + 1000 + 2);
+    EXPECT_EQ(game->GetUpdateCount(), before + 2);
+    game->TogglePause();
+    EXPECT_TRUE(GameClock::IsFrozen()) << "the pause stops the game clock";
+    game->TogglePause();
+    EXPECT_FALSE(GameClock::IsFrozen());
+}
+
+TEST_F(GameTest, SecondHelpRequestOnlyReplacesTheText)
+{
+    auto game = NewSession(false);
+    ASSERT_NE(game, nullptr);
+    CloseWelcome(*game);
+    game->ShowHelp("first");
+    game->ShowHelp("second");
+    EXPECT_TRUE(game->IsPaused());
+    EXPECT_TRUE(game->IsHelpShown());
+    auto* box = dynamic_cast<MenuTextBox*>(game->GetHelpMenu()->GetControl("txt_helpbox"));
+    ASSERT_NE(box, nullptr);
+    EXPECT_EQ(box->GetText(), "second");
+    game->HideHelp();
+    EXPECT_FALSE(game->IsPaused());
+    EXPECT_FALSE(GameClock::IsFrozen());
+}
+
+TEST_F(GameTest, SessionEndTimers)
+{
+    struct Step {
+        bool allDead;
+        std::uint32_t delay;
+        bool restart;
+    };
+    struct Case {
+        const char* what;
+        std::vector<Step> steps;
+    };
+    const Case cases[] = {{"death", {{true, 5000, true}}},
+                          {"exit", {{false, 10, false}}},
+                          {"death twice keeps the timer", {{true, 5000, true}, {true, 5000, true}}},
+                          {"exit replaces death", {{true, 5000, true}, {false, 10, false}}}};
+    for (const Case& c : cases) {
+        Game game(static_cast<SoundManager*>(nullptr));
+        for (const Step& s : c.steps) {
+            game.EndSession(s.allDead);
+            EXPECT_TRUE(game.IsEndPending()) << c.what;
+            EXPECT_EQ(game.GetEndDelay(), s.delay) << c.what;
+            EXPECT_EQ(game.IsEndRestart(), s.restart) << c.what;
+        }
+    }
+}
+
+TEST_F(GameTest, DeathTimerRestartsTheLevelAndExitReturnsToTheMenus)
+{
+    auto game = NewSession(false);
+    ASSERT_NE(game, nullptr);
+    CloseWelcome(*game);
+    const Level* hub = game->GetLevel();
+    const std::uint32_t start = GameClock::GameTime();
+    game->EndSession(true);
+    FrameAt(*game, start + 5000);
+    EXPECT_EQ(game->GetLevel(), hub) << "not before 5000 ms have passed";
+    FrameAt(*game, start + 5001);
+    EXPECT_NE(game->GetLevel(), hub) << "the level was entered again";
+    EXPECT_FALSE(game->IsEndPending());
+    EXPECT_TRUE(host_.menus.empty());
+
+    const std::uint32_t exitAt = GameClock::GameTime();
+    game->EndSession(false);
+    FrameAt(*game, exitAt + 11);
+    EXPECT_EQ(host_.menus, std::vector<std::string>{"mainmenu.mnu"});
+    EXPECT_EQ(host_.deletes, 1);
+}
+
+TEST(SessionSummary, KeyStates)
+{
+    struct Case {
+        int state;
+        bool pressed;
+        int next;
+    };
+    // A key held when the summary starts must be released, pressed and released again.
+    const Case cases[] = {{-1, true, -1}, {-1, false, 0}, {0, false, 0},
+                          {0, true, 1},   {1, true, 1},   {1, false, 2}};
+    for (const Case& c : cases) {
+        EXPECT_EQ(Game::NextSummaryKeyState(c.state, c.pressed), c.next)
+            << c.state << (c.pressed ? " pressed" : " released");
+    }
+}
+
+TEST(SessionSummary, TextsByMode)
+{
+    PlayerLevelStats stats;
+    stats.creaturesKilled = 5;
+    stats.creatureBonus = 20;
+    stats.generatorsKilled = 1;
+    stats.generatorBonus = 20;
+    stats.crystalsCollected = 1;
+    stats.crystalBonus = 200;
+    stats.allCrystalsBonus = 400;
+    stats.totalBonus = 640;
+    EXPECT_EQ(Game::SummaryText(stats, 2, 1234, 0),
+              "Creatures Killed: 5\nCreature Bonus: 20\nGenerators Killed: 1\nGenerator Bonus: "
+              "20\nCrystals Collected: 1/2\nCrystal Bonus: 200\nAll Crystals Collected Bonus: "
+              "400\nTotal Bonuses: 640\nScore: 1234");
+    EXPECT_EQ(Game::SummaryText(stats, 2, 1234, 1),
+              "Creatures Killed: 5\nGenerators Killed: 1\nCrystals Collected: 1/2\nScore: 1234");
+}
+
+TEST_F(GameTest, SaveLoadAndRestoreDeadPlayers)
+{
+    auto game = NewSession(true, 4);
+    ASSERT_NE(game, nullptr);
+    const std::string file = SaveGameFileName("Ann", true, "Bob", true);
+    ASSERT_TRUE(SaveGameExists(file));
+    Player* bob = game->GetPlayer(1);
+    game->GetPlayer(0)->GetCharacter()->SetHealth(0);
+    game->RestorePlayers(true);
+    EXPECT_GT(game->GetPlayer(0)->GetCreatureHealth(), 0) << "the dead player as last saved";
+    EXPECT_EQ(game->GetPlayer(1), bob) << "the living one untouched";
+
+    game.reset();
+    Game loaded(host_);
+    ASSERT_TRUE(loaded.LoadGame(file));
+    EXPECT_EQ(loaded.GetDifficulty(), 4);
+    ASSERT_NE(loaded.GetPlayer(0), nullptr);
+    ASSERT_NE(loaded.GetPlayer(1), nullptr);
+    EXPECT_EQ(loaded.GetPlayer(1)->GetName(), "Bob");
+    ASSERT_NE(loaded.GetLevel(), nullptr);
+    EXPECT_TRUE(loaded.GetLevel()->IsHub());
+}
+
+TEST_F(GameTest, CorruptOrUnknownSavesLeaveTheSessionEmpty)
+{
+    struct Case {
+        const char* what;
+        std::string text;
+    };
+    const Case cases[] = {
+        {"not XML", "<savegame><difficulty>"},
+        {"difficulty 3",
+         "<savegame><difficulty>3</difficulty><campaign>c</campaign><players><player slot=\"0\">"
+         "<name>A</name></player></players></savegame>"},
+        {"a player that does not resolve",
+         "<savegame><difficulty>2</difficulty><campaign>c</campaign><players><player slot=\"0\">"
+         "<name>A</name></player></players></savegame>"}};
+    for (const Case& c : cases) {
+        testfiles::Write(Quellbay::PlayerDataFolder() + "X.sav", c.text);
+        Game game(host_);
+        EXPECT_FALSE(game.LoadGame("X.sav")) << c.what;
+        EXPECT_EQ(game.GetPlayer(0), nullptr) << c.what;
+        EXPECT_EQ(game.GetLevel(), nullptr) << c.what;
+    }
+}
+
+TEST_F(GameTest, ExitThenTimeOutSavesALivingCharacter)
+{
+    auto game = NewSession(false, 4);
+    ASSERT_NE(game, nullptr);
+    CloseWelcome(*game);
+    ASSERT_TRUE(game->EnterLevel("0:maps\\z1_7.lvl", false));
+    Level* level = game->GetLevel();
+    ASSERT_EQ(level->GetLevelTimeLimit(), 1000);
+    GameObject* creature = game->GetPlayer(0)->GetCharacter();
+    level->PlayerLeaveTo(creature, "0:maps\\hub.lvl", true);
+    // The time runs out in the very next update.
+    FrameAt(*game, GameClock::GameTime() + 2000);
+    ASSERT_NE(game->GetLevel(), nullptr);
+    EXPECT_TRUE(game->GetLevel()->IsHub());
+    EXPECT_GT(game->GetPlayer(0)->GetCreatureHealth(), 0);
+    SaveGameFile save;
+    ASSERT_TRUE(save.Load("Ann.sav"));
+    Player stored;
+    ASSERT_TRUE(stored.Load(game.get(), *save.GetPlayer(0)));
+    EXPECT_GT(stored.GetCreatureHealth(), 0) << "the hub save holds a living character";
+}
+
+TEST_F(GameTest, TimeOutKillsEveryPlayerInASlotOnTheHardDifficulties)
+{
+    struct Case {
+        int difficulty;
+        bool killed;
+    };
+    for (const Case c : {Case{4, true}, Case{6, true}, Case{2, false}}) {
+        auto game = NewSession(true, c.difficulty);
+        ASSERT_NE(game, nullptr);
+        CloseWelcome(*game);
+        ASSERT_TRUE(game->EnterLevel("0:maps\\z1_7.lvl", false));
+        // Ann has left; Bob is still in the level when the time runs out.
+        game->GetLevel()->PlayerLeaveTo(game->GetPlayer(0)->GetCharacter(), "0:maps\\hub.lvl",
+                                        false);
+        FrameAt(*game, GameClock::GameTime() + 5000);
+        EXPECT_EQ(game->GetPlayer(0)->GetCreatureHealth() <= 0, c.killed) << c.difficulty;
+        EXPECT_EQ(game->GetPlayer(1)->GetCreatureHealth() <= 0, c.killed) << c.difficulty;
+    }
+}
+
+TEST_F(GameTest, CompletedLevelShowsItsSummaryUntilAKeyIsPressedAndReleased)
+{
+    auto game = NewSession(false);
+    ASSERT_NE(game, nullptr);
+    CloseWelcome(*game);
+    ASSERT_TRUE(game->EnterLevel("0:maps\\z1_7.lvl", false));
+    Level* level = game->GetLevel();
+    GameObject* exit = level->GridObjectAt({6, 4});
+    ASSERT_NE(exit, nullptr);
+    ASSERT_EQ(exit->GetTypeId(), ObjectType::kExit);
+    level->PlayerExit(game->GetPlayer(0)->GetCharacter(), exit, true);
+    FrameAt(*game, GameClock::GameTime() + 100);
+    ASSERT_TRUE(game->IsSummaryShown()) << "a level left through an exit shows its summary";
+    EXPECT_EQ(level->GetNextLevel(), "0:maps\\hub.lvl");
+    auto* text = dynamic_cast<MenuTextBox*>(game->GetLoadingMenu()->GetControl("txt_summary1"));
+    ASSERT_NE(text, nullptr);
+    EXPECT_EQ(text->GetText().rfind("Creatures Killed: 0\n", 0), 0u);
+    EXPECT_TRUE(text->IsVisible());
+    for (int i = 0; i < 30; ++i) {
+        game->Frame();
+    }
+    EXPECT_TRUE(game->IsSummaryShown()) << "no key, no end";
+    EXPECT_EQ(game->GetSummaryKeyState(), 0);
+    EXPECT_EQ(game->GetLevel(), level);
+}
+
+TEST_F(GameTest, CampaignPlayedThroughToItsEnd)
+{
+    auto game = NewSession(false);
+    ASSERT_NE(game, nullptr);
+    CloseWelcome(*game);
+    // Out of the hub into its one level.
+    game->GetLevel()->PlayerLeaveTo(game->GetPlayer(0)->GetCharacter(), "0:maps\\z1_7.lvl", false);
+    FrameAt(*game, GameClock::GameTime() + 100);
+    ASSERT_NE(game->GetLevel(), nullptr);
+    ASSERT_EQ(game->GetLevel()->GetLevelFile(), "maps\\z1_7.lvl");
+    // Back to the hub with the level completed: its exit locks, none is left open.
+    game->GetLevel()->PlayerLeaveTo(game->GetPlayer(0)->GetCharacter(), "0:maps\\hub.lvl", true);
+    FrameAt(*game, GameClock::GameTime() + 100);
+    ASSERT_TRUE(game->GetLevel()->IsHub());
+    EXPECT_EQ(game->GetLevel()->GetOpenExits(), 0);
+    EXPECT_EQ(game->GetCampaignEndState(), 1);
+    game->Frame();
+    EXPECT_EQ(game->GetHelpText(), "All done");
+    EXPECT_TRUE(game->IsPaused());
+    game->HideHelp();
+    game->Frame(); // the pop-up closed: the return to the menus is armed
+    EXPECT_TRUE(game->IsEndPending());
+    FrameAt(*game, GameClock::GameTime() + 11);
+    EXPECT_EQ(host_.menus, std::vector<std::string>{"mainmenu.mnu"});
+    EXPECT_EQ(host_.deletes, 1);
+}
+
+} // namespace
+} // namespace sessiontest
