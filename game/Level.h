@@ -95,6 +95,8 @@ public:
     bool GetDrawShadows() const { return drawShadows_; }
     bool GetShowDebugInfo() const { return showDebugInfo_; }
     XFont* GetMessageFont() const { return messageFont_.get(); }
+    // The next seconds-left value that sounds the countdown; below 0 once it is over.
+    int GetCountdown() const { return countdown_; }
 
     // Set-up by the loader, in this order: tile and region size, then the grids.
     void SetTileSize(int pixels) { tileSize_ = pixels; }
@@ -324,6 +326,7 @@ private:
     // Set by the loader.
     std::string friendlyName_;
     std::unique_ptr<XFont> messageFont_;
+    std::unique_ptr<XFont> defaultFont_; // debug text; made on first use
     int startId_ = 0;
     int openExits_ = 0;
     bool drawShadows_ = true;

@@ -11,6 +11,7 @@
 #include "MenuTextBox.h"
 #include "Player.h"
 #include "XFont.h"
+#include "XLogManager.h"
 #include "XSprite.h"
 #include "XString.h"
 
@@ -84,9 +85,12 @@ void Level::DrawObjectAndDebug(GameObject& object, int& creaturesDrawn)
         }
         ++creaturesDrawn;
     }
-    if (showDebugInfo_ && messageFont_ != nullptr) {
+    if (showDebugInfo_) {
+        if (defaultFont_ == nullptr) {
+            defaultFont_ = std::make_unique<XFont>("resources\\fnt_tahoma_8pt");
+        }
         const XPoint at = object.GetPosition();
-        messageFont_->Draw({at.x - camera_.x, at.y - camera_.y}, object.GetRect().ToString(","));
+        defaultFont_->Draw({at.x - camera_.x, at.y - camera_.y}, object.GetRect().ToString(","));
     }
 }
 
@@ -220,8 +224,8 @@ void Level::DrawPowerUpPictures(Player& player, XPoint point, bool leftSide)
 
 void Level::DrawDebugText(int creaturesDrawn)
 {
-    if (messageFont_ == nullptr) {
-        return;
+    if (defaultFont_ == nullptr) {
+        defaultFont_ = std::make_unique<XFont>("resources\\fnt_tahoma_8pt");
     }
     std::vector<std::string> lines = {"CameraPos: " + IntToString(camera_.x) + ", " +
                                           IntToString(camera_.y),
@@ -244,7 +248,7 @@ void Level::DrawDebugText(int creaturesDrawn)
     }
     int y = 18;
     for (const std::string& line : lines) {
-        messageFont_->Draw({5, y}, line);
+        defaultFont_->Draw({5, y}, line);
         y += 10;
     }
 }
@@ -254,8 +258,20 @@ void Level::UpdateHud(bool fullRefresh)
     if (sideBar_ == nullptr) {
         return;
     }
-    if (levelTimeLimit_ > 0 && timerControl_ != nullptr) {
-        timerControl_->SetText(TimerText(TimeLeft()));
+    if (levelTimeLimit_ > 0) {
+        const int left = TimeLeft();
+        if (timerControl_ != nullptr) {
+            timerControl_->SetText(TimerText(left));
+        }
+        // One sound a second from 15 seconds left; a jump past a second ends the countdown.
+        if (left / 1000 == countdown_ && countdown_ >= 0) {
+            --countdown_;
+            if (outOfTimeSound_ != nullptr) {
+                PlaySample(outOfTimeSound_);
+            } else {
+                XLogManager::Instance()->Log(100, "Out Of Time Sound is not valid");
+            }
+        }
     }
     if (crystals_ > 0) {
         if (auto* bar = Control<MenuProgressBar>(sideBar_.get(), "pb_crystals")) {

@@ -4,9 +4,11 @@
 #include "session_fixture.h"
 
 #include "Creature.h"
+#include "GameClock.h"
 #include "Level.h"
 #include "Menu.h"
 #include "MenuProgressBar.h"
+#include "MenuTextBox.h"
 #include "Player.h"
 
 namespace sessiontest {
@@ -92,6 +94,33 @@ TEST_F(LoaderTest, TimeLimitScaledByDifficultyInWholeMilliseconds)
     }
     EXPECT_EQ(Level::ScaleTimeLimit(7, 2), 8) << "7 x 1.15 truncated";
     EXPECT_EQ(Level::ScaleTimeLimit(1999, 6), 1799);
+}
+
+TEST_F(LoaderTest, HudTimerAndCountdown)
+{
+    WriteLevel("timed", 6, 4, 1, {}, "", "<timelimit>20</timelimit>");
+    game_.SetDifficulty(4);
+    ASSERT_TRUE(Load("maps\\timed.lvl"));
+    GameClock::Reset(1000000, 0, false);
+    L().StartTimeLimit();
+    auto* timer = dynamic_cast<MenuTextBox*>(L().GetSideBar()->GetControl("timer"));
+    ASSERT_NE(timer, nullptr);
+    struct Step {
+        std::uint32_t elapsed; // ms of the 20 s limit
+        std::string text;
+        int countdown;
+    };
+    const Step steps[] = {{1000, " 0:19", 15},
+                          {4500, " 0:15", 14}, // 15 s left: the first sound
+                          {4900, " 0:15", 14}, // the same second: no second sound
+                          {5100, " 0:14", 13},
+                          {8000, " 0:12", 13}}; // a jump past a second ends the countdown
+    for (const Step& s : steps) {
+        GameClock::Reset(1000000 + s.elapsed, 0, false);
+        L().UpdateHud(false);
+        EXPECT_EQ(timer->GetText(), s.text) << s.elapsed;
+        EXPECT_EQ(L().GetCountdown(), s.countdown) << s.elapsed;
+    }
 }
 
 TEST_F(LoaderTest, StartIdPastTheListFallsBackToTheFirst)
