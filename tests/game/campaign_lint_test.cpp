@@ -255,7 +255,8 @@ TEST_F(BundledCampaign, CompletionKeysOpenTheHubExitsInTurnUntilTheEndText)
             }
         }
         EXPECT_EQ(open, step.openBefore);
-        EXPECT_EQ(hub->GetOpenExits(), static_cast<int>(step.openBefore.size()));
+        EXPECT_EQ(hub->GetOpenExits(), 6 - static_cast<int>(&step - steps))
+            << "exits left to complete";
 
         Creature* tess = game->GetPlayer(0)->GetCharacter();
         hub->PlayerLeaveTo(tess, std::string("0:") + step.level, false);

@@ -71,10 +71,14 @@ protected:
     void Hold(const std::string& key, double seconds, int turns)
     {
         if (window_.empty()) {
-            window_ =
-                Output("timeout 20 xdotool search --onlyvisible --name '^Quellbay$' | head -1");
-            while (!window_.empty() && window_.back() == '\n') {
-                window_.pop_back();
+            // The window may map a moment after the first frames.
+            for (int tries = 0; tries < 20 && window_.empty(); ++tries) {
+                Turns(5);
+                window_ = Output(
+                    "timeout 20 xdotool search --onlyvisible --name '^Quellbay$' | head -1");
+                while (!window_.empty() && window_.back() == '\n') {
+                    window_.pop_back();
+                }
             }
             ASSERT_FALSE(window_.empty()) << "no window of this process";
             std::system(("xdotool mousemove --window " + window_ + " 320 240").c_str());
@@ -111,6 +115,10 @@ TEST_P(CampaignLevel, EnteredFromTheHubAndPlayedWithTheKeyboard)
     Game* game = app_.GetGame();
     ASSERT_NE(game, nullptr);
     ASSERT_TRUE(TurnUntil([&] { return game->IsHelpShown(); }, 10));
+    EXPECT_FALSE(game->GetHelpText().empty());
+    if (file == kHubLevelFile) {
+        Shot("welcome");
+    }
     for (int i = 0; i < 8 && game->IsHelpShown(); ++i) {
         Hold("Return", 0.25, 20);
     }
@@ -124,6 +132,9 @@ TEST_P(CampaignLevel, EnteredFromTheHubAndPlayedWithTheKeyboard)
             400));
         // The level's own first help, if it has any, closes like the welcome.
         Turns(5);
+        if (game->IsHelpShown()) {
+            Shot(name + "-help");
+        }
         for (int i = 0; i < 8 && game->IsHelpShown(); ++i) {
             Hold("Return", 0.25, 20);
         }
