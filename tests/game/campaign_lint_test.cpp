@@ -1,123 +1,28 @@
 // The bundled campaign through the program's own loaders: every XML file of resources/ read by
 // the reader of its kind (object files made by the object library), every level loaded whole by
-// the level loader with the bundled character, and the hub's exits opened in turn by the
-// completion keys until the campaign's end text shows.
+// the level loader with the bundled character and its info centres' texts, and the hub's exits
+// opened in turn by the completion keys until the campaign's end text shows.
 #include "Campaign.h"
 #include "Exit.h"
-#include "Game.h"
 #include "GameClock.h"
 #include "GameObject.h"
 #include "HubExitTable.h"
+#include "InfoCenter.h"
 #include "Level.h"
-#include "LevelFile.h"
 #include "LevelRef.h"
-#include "MenuHandler.h"
 #include "ObjectLibrary.h"
 #include "Player.h"
-#include "XGraphics.h"
 #include "XXMLNode.h"
+#include "campaign_fixture.h"
 
-#include "game_files_support.h"
-#include "session_fixture.h"
-
-#include <gtest/gtest.h>
-
-#include <algorithm>
-#include <filesystem>
 #include <map>
 #include <set>
 #include <sstream>
-#include <string>
-#include <vector>
 
 namespace fs = std::filesystem;
 
+namespace campaigntest {
 namespace {
-
-constexpr const char* kCharacter = "tessaclamp.xml";
-
-// The session's screens without their behaviour: the lint needs their files, not their looks.
-class PassiveHandler : public MenuHandler {
-public:
-    explicit PassiveHandler(const char* name) : MenuHandler(name) {}
-    bool Init(Menu*) override { return true; }
-    bool Update(Menu*) override { return true; }
-};
-
-void RegisterSessionHandlers()
-{
-    static PassiveHandler handlers[] = {
-        PassiveHandler("loadingmenuhandler"), PassiveHandler("popuphelpmenuhandler"),
-        PassiveHandler("pausemenuhandler"), PassiveHandler("sidebarhandler")};
-    for (PassiveHandler& handler : handlers) {
-        handler.Register();
-    }
-}
-
-// Lines of the log that tell of something the loaders could not use.
-std::string FailureLines(const std::string& log)
-{
-    static const char* const kSigns[] = {"refused", "Failed", "failed", "cannot", "no texture",
-                                         "missing", "Missing", "not found", "unknown"};
-    std::string lines;
-    std::istringstream in(log);
-    for (std::string line; std::getline(in, line);) {
-        if (line.find("was not found in node") != std::string::npos) {
-            continue; // a creature asks for every animation its kind may have
-        }
-        for (const char* sign : kSigns) {
-            if (line.find(sign) != std::string::npos) {
-                lines += line + "\n";
-                break;
-            }
-        }
-    }
-    return lines;
-}
-
-class BundledCampaign : public testing::Test {
-protected:
-    BundledCampaign()
-    {
-        graphics.InitHeadless(640, 480);
-        RegisterSessionHandlers();
-        ObjectLibrary::RegisterBuiltInKinds();
-        GameClock::Reset(100000, 0, false);
-    }
-
-    // Files below resources/ with that extension, written "dir\name" as the data names them.
-    std::vector<std::string> Files(const std::string& extension) const
-    {
-        std::vector<std::string> files;
-        for (const auto& entry : fs::recursive_directory_iterator(resources)) {
-            if (entry.is_regular_file() && entry.path().extension() == extension) {
-                std::string name = fs::relative(entry.path(), resources).generic_string();
-                std::replace(name.begin(), name.end(), '/', '\\');
-                files.push_back(name);
-            }
-        }
-        std::sort(files.begin(), files.end());
-        return files;
-    }
-
-    // A session with one player on the bundled character, without a level.
-    std::unique_ptr<Game> SessionWithCharacter()
-    {
-        auto game = std::make_unique<Game>(host);
-        auto player = std::make_unique<Player>();
-        EXPECT_TRUE(player->CreateCharacter(std::string("resources\\") + kCharacter, "Tess"))
-            << log.Text();
-        player->SetHudLeft("hudleft_tessaclamp.tga");
-        game->SetPlayer(0, std::move(player));
-        return game;
-    }
-
-    const fs::path resources = fs::path(QUELLBAY_STAGE_DIR) / "resources";
-    const testfiles::ScopedEnv dataRoot{"QUELLBAY_DATA_DIR", QUELLBAY_STAGE_DIR};
-    const gamefiles::LogCapture log;
-    XGraphics graphics;
-    sessiontest::FakeHost host;
-};
 
 TEST_F(BundledCampaign, EveryXmlFileIsReadByTheReaderOfItsKind)
 {
@@ -193,6 +98,25 @@ TEST_F(BundledCampaign, EveryLevelLoadsWholeWithTheBundledCharacter)
             EXPECT_GT(level.GetEnemiesLeft(), 0) << "a level with nothing to fight";
             EXPECT_GT(level.GetOpenExits(), 0) << "no exit stands open or can be opened";
         }
+        // Each info centre shows the campaign text its cell names.
+        for (const auto& [cell, id] : level.GetInfoItems()) {
+            int x = 0;
+            int y = 0;
+            char comma = 0;
+            std::istringstream(cell) >> x >> comma >> y;
+            const int tile = level.GetTileSize();
+            GameObject* found[8];
+            const int count = level.QueryRect(
+                {(x + 1) * tile + tile / 4, (y + 1) * tile + tile / 4, tile / 2, tile / 2},
+                *game->GetPlayer(0)->GetCharacter(), found, 8);
+            const InfoCenter* centre = nullptr;
+            for (int i = 0; i < count; ++i) {
+                centre = centre ? centre : dynamic_cast<const InfoCenter*>(found[i]);
+            }
+            ASSERT_NE(centre, nullptr) << "no info centre at " << cell;
+            EXPECT_FALSE(game->GetString(std::stoi(id)).empty()) << "string " << id;
+            EXPECT_EQ(centre->GetText(), game->GetString(std::stoi(id))) << cell;
+        }
         // A few updates with nobody at the controls: nothing the level starts refuses.
         for (int i = 0; i < 20; ++i) {
             GameClock::Reset(GameClock::GameTime() + 20, 0, false);
@@ -215,6 +139,18 @@ const Exit* ExitOnItsCell(const Level& hub, const std::string& levelFile)
         }
     }
     return nullptr;
+}
+
+// One frame a little later; a text that comes up (an info centre's on entering a level) is
+// closed as a player would close it.
+void NextFrame(Game& game)
+{
+    GameClock::Reset(GameClock::GameTime() + 100, 0, false);
+    game.Frame();
+    if (game.IsHelpShown()) {
+        game.HideHelp();
+        game.Frame();
+    }
 }
 
 TEST_F(BundledCampaign, CompletionKeysOpenTheHubExitsInTurnUntilTheEndText)
@@ -260,13 +196,15 @@ TEST_F(BundledCampaign, CompletionKeysOpenTheHubExitsInTurnUntilTheEndText)
 
         Creature* tess = game->GetPlayer(0)->GetCharacter();
         hub->PlayerLeaveTo(tess, std::string("0:") + step.level, false);
-        GameClock::Reset(GameClock::GameTime() + 100, 0, false);
-        game->Frame();
+        NextFrame(*game);
         ASSERT_NE(game->GetLevel(), nullptr) << log.Text();
-        ASSERT_EQ(game->GetLevel()->GetLevelFile(), step.level) << log.Text();
+        ASSERT_EQ(game->GetLevel()->GetLevelFile(), step.level)
+            << "paused " << game->IsPaused() << " help " << game->IsHelpShown() << " summary "
+            << game->IsSummaryShown() << " in hub " << hub->IsPlayerInLevel(0) << " text "
+            << game->GetHelpText() << " end " << game->GetCampaignEndState() << " open "
+            << game->GetLevel()->GetOpenExits();
         game->GetLevel()->PlayerLeaveTo(tess, "0:" + std::string(kHubLevelFile), true);
-        GameClock::Reset(GameClock::GameTime() + 100, 0, false);
-        game->Frame();
+        NextFrame(*game);
         ASSERT_NE(game->GetLevel(), nullptr) << log.Text();
         EXPECT_TRUE(game->GetPlayer(0)->HasCompletedLevel(step.level));
     }
@@ -282,3 +220,4 @@ TEST_F(BundledCampaign, CompletionKeysOpenTheHubExitsInTurnUntilTheEndText)
 }
 
 } // namespace
+} // namespace campaigntest
