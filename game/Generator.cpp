@@ -147,6 +147,7 @@ void Generator::Spawn()
 {
     XLogManager::Instance()->Log(100, "Generate: " + prototype_->GetName());
     auto creature = std::make_unique<Creature>(*prototype_);
+    creature->SetLevel(GetLevel()); // with its bullets, whatever level the prototype was read in
     creature->SetSpawner(this);
     const XRect spot = XRect::CentredOnRect(creature->GetRect(), GetRect());
     if (GetLevel()->PlaceSpawned({spot.x, spot.y}, creature.get())) {

@@ -252,6 +252,20 @@ TEST_F(PowerUpTest, HandedOverByABullet)
     EXPECT_EQ(Hero(0).GetHealth(), Hero(0).GetMaxHealth()) << "refused and deleted";
 }
 
+TEST_F(PowerUpTest, AWearerDeletedTakesItsPowerUpsAlong)
+{
+    Creature* enemy = PlaceEnemy({300, 300});
+    ASSERT_NE(enemy, nullptr);
+    enemy->ReceivePowerUp(New(PowerUpXml("pu.xml", Value("movespeed", "mul", 3), true, 5000)));
+    ASSERT_EQ(enemy->CountActivePowerUps("pu.xml"), 1);
+    EXPECT_EQ(enemy->GetMoveSpeed(), 12);
+    L().QueueDelete(enemy);
+    L().Update(); // the sanitiser build catches any later touch of the deleted wearer
+    Later(6000);
+    L().Update();
+    EXPECT_EQ(Hero(0).GetMoveSpeed(), 4);
+}
+
 TEST_F(PowerUpTest, TimeBarShowsTheShareLeft)
 {
     PowerUp* powerUp = New(PowerUpXml("pu.xml", Value("movespeed", "add", 1), true, 1000));
