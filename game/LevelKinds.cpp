@@ -15,17 +15,28 @@ bool IsCrystalPowerUp(const GameObject& object)
     return powerUp != nullptr && (powerUp->GetModifyBits() & PowerUpBit::kTreasure1) != 0;
 }
 
-void SetInfoCentreText(GameObject& /*infoCentre*/, const std::string& /*text*/)
+void SetInfoCentreText(GameObject& infoCentre, const std::string& text)
 {
+    if (auto* centre = dynamic_cast<InfoCenter*>(&infoCentre)) {
+        centre->SetText(text);
+    }
 }
 
-std::string ExitTargetLevel(const GameObject& /*exit*/)
+std::string ExitTargetLevel(const GameObject& exit)
 {
-    return {};
+    const auto* door = dynamic_cast<const Exit*>(&exit);
+    return door != nullptr ? door->GetTargetLevel() : std::string();
 }
 
-void LockExit(GameObject& /*exit*/, bool /*showCompleted*/)
+void LockExit(GameObject& exit, bool showCompleted)
 {
+    if (auto* door = dynamic_cast<Exit*>(&exit)) {
+        door->SetLocked(true);
+        door->SetState(ExitState::kLocked);
+        if (showCompleted && door->GetVariant() == 0) {
+            door->SetVariant(1);
+        }
+    }
 }
 
 bool DrawsOnWearer(const GameObject& /*powerUp*/)
@@ -37,6 +48,20 @@ void DrawTimeBar(GameObject& /*powerUp*/, const XRect& /*rect*/, unsigned /*colo
 {
 }
 
-void OpenWithPermanentKeys(GameObject& /*exitOrDoor*/, Player& /*player*/)
+void OpenWithPermanentKeys(GameObject& exitOrDoor, Player& player)
 {
+    if (auto* exit = dynamic_cast<Exit*>(&exitOrDoor)) {
+        if (exit->GetVariant() != 0) {
+            return; // a completed level's exit stays shut
+        }
+        const std::string& key = exit->GetUnlockKey();
+        for (int n = key.empty() ? 0 : player.CountPermanentKeys(key); n > 0; --n) {
+            exit->Unlock(key);
+        }
+    } else if (auto* door = dynamic_cast<Door*>(&exitOrDoor)) {
+        const std::string& key = door->GetKeyName();
+        for (int n = key.empty() ? 0 : player.CountPermanentKeys(key); n > 0; --n) {
+            door->Unlock(key, false);
+        }
+    }
 }
