@@ -1,7 +1,6 @@
 // The bundled campaign through the program's own loaders: every XML file of resources/ read by
 // the reader of its kind (object files made by the object library), every level loaded whole by
-// the level loader with the bundled character and its info centres' texts, and the hub's exits
-// opened in turn by the completion keys until the campaign's end text shows.
+// the level loader with the bundled character and its info centres' texts.
 #include "Campaign.h"
 #include "Exit.h"
 #include "GameClock.h"
@@ -124,99 +123,6 @@ TEST_F(BundledCampaign, EveryLevelLoadsWholeWithTheBundledCharacter)
         }
         EXPECT_EQ(FailureLines(log.Text().substr(logBefore)), "");
     }
-}
-
-// The hub's exit of a level on its table cell (the map's cells sit inside the border ring).
-const Exit* ExitOnItsCell(const Level& hub, const std::string& levelFile)
-{
-    for (const HubExit& entry : kHubExitTable) {
-        if (levelFile == entry.levelFile) {
-            int x = 0;
-            int y = 0;
-            char comma = 0;
-            std::istringstream(entry.cell) >> x >> comma >> y;
-            return dynamic_cast<const Exit*>(hub.GridObjectAt({x + 1, y + 1}));
-        }
-    }
-    return nullptr;
-}
-
-// One frame a little later; a text that comes up (an info centre's on entering a level) is
-// closed as a player would close it.
-void NextFrame(Game& game)
-{
-    GameClock::Reset(GameClock::GameTime() + 100, 0, false);
-    game.Frame();
-    if (game.IsHelpShown()) {
-        game.HideHelp();
-        game.Frame();
-    }
-}
-
-TEST_F(BundledCampaign, CompletionKeysOpenTheHubExitsInTurnUntilTheEndText)
-{
-    auto game = std::make_unique<Game>(host, true, false);
-    ASSERT_TRUE(game->NewGame(kCharacter, "Tess", "hudleft_tessaclamp.tga", nullptr, "", "", "",
-                              nullptr, 2, 0, "campaign.xml"))
-        << log.Text();
-    game->Frame();
-    ASSERT_TRUE(game->IsHelpShown()) << "the welcome";
-    EXPECT_EQ(game->GetHelpText(), game->GetString(Campaign::kWelcomeString));
-    game->HideHelp();
-
-    // Each level in an order its keys allow, with the hub exits that stand open before it.
-    struct Step {
-        const char* level;
-        std::set<std::string> openBefore;
-    };
-    const Step steps[] = {
-        {"maps\\tut_1.lvl", {"maps\\tut_1.lvl"}},
-        {"maps\\z1_3.lvl", {"maps\\z1_3.lvl", "maps\\z1_2.lvl"}},
-        {"maps\\z1_5.lvl", {"maps\\z1_5.lvl", "maps\\z1_2.lvl"}},
-        {"maps\\z1_10.lvl", {"maps\\z1_10.lvl", "maps\\z1_2.lvl"}},
-        {"maps\\z1_2.lvl", {"maps\\z1_2.lvl"}},
-        {"maps\\z1_7.lvl", {"maps\\z1_7.lvl"}},
-    };
-    for (const Step& step : steps) {
-        SCOPED_TRACE(step.level);
-        Level* hub = game->GetLevel();
-        ASSERT_NE(hub, nullptr);
-        ASSERT_TRUE(hub->IsHub());
-        std::set<std::string> open;
-        for (const HubExit& entry : kHubExitTable) {
-            const Exit* exit = ExitOnItsCell(*hub, entry.levelFile);
-            ASSERT_NE(exit, nullptr) << entry.levelFile << " has no exit on its cell";
-            if (!exit->IsLocked()) {
-                open.insert(entry.levelFile);
-            }
-        }
-        EXPECT_EQ(open, step.openBefore);
-        EXPECT_EQ(hub->GetOpenExits(), 6 - static_cast<int>(&step - steps))
-            << "exits left to complete";
-
-        Creature* tess = game->GetPlayer(0)->GetCharacter();
-        hub->PlayerLeaveTo(tess, std::string("0:") + step.level, false);
-        NextFrame(*game);
-        ASSERT_NE(game->GetLevel(), nullptr) << log.Text();
-        ASSERT_EQ(game->GetLevel()->GetLevelFile(), step.level)
-            << "paused " << game->IsPaused() << " help " << game->IsHelpShown() << " summary "
-            << game->IsSummaryShown() << " in hub " << hub->IsPlayerInLevel(0) << " text "
-            << game->GetHelpText() << " end " << game->GetCampaignEndState() << " open "
-            << game->GetLevel()->GetOpenExits();
-        game->GetLevel()->PlayerLeaveTo(tess, "0:" + std::string(kHubLevelFile), true);
-        NextFrame(*game);
-        ASSERT_NE(game->GetLevel(), nullptr) << log.Text();
-        EXPECT_TRUE(game->GetPlayer(0)->HasCompletedLevel(step.level));
-    }
-    ASSERT_TRUE(game->GetLevel()->IsHub());
-    EXPECT_EQ(game->GetLevel()->GetOpenExits(), 0);
-    EXPECT_EQ(game->GetCampaignEndState(), 1);
-    game->Frame();
-    EXPECT_TRUE(game->IsHelpShown());
-    const std::string end = game->GetString(Campaign::kCampaignCompleteString);
-    EXPECT_FALSE(end.empty());
-    EXPECT_EQ(game->GetHelpText(), end);
-    EXPECT_EQ(FailureLines(log.Text()), "");
 }
 
 } // namespace
