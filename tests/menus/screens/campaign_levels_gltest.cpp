@@ -21,6 +21,7 @@
 #include <cstdio>
 #include <cstdlib>
 #include <string>
+#include <unistd.h>
 
 namespace {
 
@@ -72,10 +73,11 @@ protected:
     {
         if (window_.empty()) {
             // The window may map a moment after the first frames.
-            for (int tries = 0; tries < 20 && window_.empty(); ++tries) {
-                Turns(5);
-                window_ = Output(
-                    "timeout 20 xdotool search --onlyvisible --name '^Quellbay$' | head -1");
+            const std::string search = "timeout 5 xdotool search --sync --onlyvisible --pid " +
+                                       std::to_string(getpid()) + " | head -1";
+            for (int tries = 0; tries < 10 && window_.empty(); ++tries) {
+                Turns(10);
+                window_ = Output(search);
                 while (!window_.empty() && window_.back() == '\n') {
                     window_.pop_back();
                 }
@@ -149,8 +151,8 @@ TEST_P(CampaignLevel, EnteredFromTheHubAndPlayedWithTheKeyboard)
         int dx, dy; // sign of the expected change
     };
     int moved = 0;
-    for (const Move m : {Move{"Right", 1, 0}, Move{"Down", 0, 1}, Move{"Left", -1, 0},
-                         Move{"Up", 0, -1}}) {
+    for (const Move m :
+         {Move{"Right", 1, 0}, Move{"Down", 0, 1}, Move{"Left", -1, 0}, Move{"Up", 0, -1}}) {
         const XPoint before = tess->GetPosition();
         Hold(m.key, 0.4, 30);
         const XPoint after = tess->GetPosition();
