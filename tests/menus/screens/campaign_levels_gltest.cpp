@@ -1,8 +1,10 @@
 // Each level of the bundled campaign in a real window: a new game enters the hub, the player
 // goes through the hub's exit of the level (the real transition), and real arrow keys and the
-// fire key (xdotool, the pointer over the window) move the character and fire her weapon there.
+// fire key (xdotool, the pointer over the window) move the character and fire her weapon there;
+// and the training deck completed: its summary, then the hub with the next exits open.
 // With QB_SHOTS naming a folder each level is saved as a picture at 640 x 480 to be looked at.
 #include "Creature.h"
+#include "Exit.h"
 #include "Game.h"
 #include "GameClock.h"
 #include "HubExitTable.h"
@@ -38,9 +40,9 @@ std::string Output(const std::string& command)
     return out;
 }
 
-class CampaignLevel : public testing::TestWithParam<const char*> {
+class CampaignWindow : public testing::Test {
 protected:
-    CampaignLevel()
+    CampaignWindow()
     {
         RegisterMenuScreens();
         XLogManager::Shutdown();
@@ -48,7 +50,7 @@ protected:
         const char* words[] = {"quellbay", "windowed", "nomusic"};
         app_.Setup(3, words);
     }
-    ~CampaignLevel() override
+    ~CampaignWindow() override
     {
         app_.Unload();
         XLogManager::Shutdown();
@@ -98,48 +100,73 @@ protected:
         }
     }
 
+    // A new game on the bundled character in the hub, the welcome read and closed with Return.
+    Game* StartInHub()
+    {
+        if (!app_.Init()) {
+            return nullptr;
+        }
+        Turns(2);
+        GameClock::ResetLastReading();
+        GameClock::SetFrozen(false);
+        if (!app_.CreateGame(true, false) ||
+            !app_.NewGame("tessaclamp.xml", "Tessa", "hudleft_tessaclamp.tga",
+                          app_.DeviceByName("keyboard"), "", "", "", nullptr, 2, 0,
+                          "campaign.xml")) {
+            return nullptr;
+        }
+        Game* game = app_.GetGame();
+        if (game == nullptr || !TurnUntil([&] { return game->IsHelpShown(); }, 10)) {
+            return nullptr;
+        }
+        EXPECT_FALSE(game->GetHelpText().empty());
+        Shot("welcome");
+        CloseHelp(*game);
+        return game;
+    }
+    void CloseHelp(Game& game)
+    {
+        for (int i = 0; i < 8 && game.IsHelpShown(); ++i) {
+            Hold("Return", 0.25, 20);
+        }
+        EXPECT_FALSE(game.IsHelpShown()) << "Return closes the pop-up";
+    }
+    // Out of the hub through the exit of the level (the real transition); its first help, if
+    // it has any, pictured and closed.
+    bool EnterFromHub(Game& game, const std::string& file)
+    {
+        const std::string name = file.substr(5, file.size() - 9); // maps\<name>.lvl
+        game.GetLevel()->PlayerLeaveTo(game.GetPlayer(0)->GetCharacter(), "0:" + file, false);
+        if (!TurnUntil(
+                [&] {
+                    return game.GetLevel() != nullptr && game.GetLevel()->GetLevelFile() == file;
+                },
+                400)) {
+            return false;
+        }
+        Turns(5);
+        if (game.IsHelpShown()) {
+            Shot(name + "-help");
+            CloseHelp(game);
+        }
+        return true;
+    }
+
     testfiles::ScopedEnv dataDir_{"QUELLBAY_DATA_DIR", QUELLBAY_STAGE_DIR};
     Quellbay app_;
     std::string window_;
 };
 
+class CampaignLevel : public CampaignWindow, public testing::WithParamInterface<const char*> {};
+
 TEST_P(CampaignLevel, EnteredFromTheHubAndPlayedWithTheKeyboard)
 {
     const std::string file = GetParam();
-    ASSERT_TRUE(app_.Init());
-    Turns(2);
-    ASSERT_TRUE(app_.CreateGame(true, false));
-    GameClock::ResetLastReading();
-    GameClock::SetFrozen(false);
-    ASSERT_TRUE(app_.NewGame("tessaclamp.xml", "Tessa", "hudleft_tessaclamp.tga",
-                             app_.DeviceByName("keyboard"), "", "", "", nullptr, 2, 0,
-                             "campaign.xml"));
-    Game* game = app_.GetGame();
+    Game* game = StartInHub();
     ASSERT_NE(game, nullptr);
-    ASSERT_TRUE(TurnUntil([&] { return game->IsHelpShown(); }, 10));
-    EXPECT_FALSE(game->GetHelpText().empty());
-    if (file == kHubLevelFile) {
-        Shot("welcome");
-    }
-    for (int i = 0; i < 8 && game->IsHelpShown(); ++i) {
-        Hold("Return", 0.25, 20);
-    }
-    ASSERT_FALSE(game->IsHelpShown());
-
     const std::string name = file.substr(5, file.size() - 9); // maps\<name>.lvl
     if (file != kHubLevelFile) {
-        game->GetLevel()->PlayerLeaveTo(game->GetPlayer(0)->GetCharacter(), "0:" + file, false);
-        ASSERT_TRUE(TurnUntil(
-            [&] { return game->GetLevel() != nullptr && game->GetLevel()->GetLevelFile() == file; },
-            400));
-        // The level's own first help, if it has any, closes like the welcome.
-        Turns(5);
-        if (game->IsHelpShown()) {
-            Shot(name + "-help");
-        }
-        for (int i = 0; i < 8 && game->IsHelpShown(); ++i) {
-            Hold("Return", 0.25, 20);
-        }
+        ASSERT_TRUE(EnterFromHub(*game, file));
     }
     ASSERT_FALSE(game->IsPaused());
     Shot(name + "-start");
@@ -168,6 +195,45 @@ TEST_P(CampaignLevel, EnteredFromTheHubAndPlayedWithTheKeyboard)
     Shot(name + "-fire");
     EXPECT_GT(game->GetUpdateCount(), 0);
     EXPECT_EQ(game->GetLevel()->GetLevelFile(), file);
+}
+
+// The training deck left through its exit: its summary shows until Return, the hub comes back
+// with the training exit shut in its completed look and the two exits its pass opens unlocked.
+TEST_F(CampaignWindow, TrainingCompletedOpensTheNextHubExits)
+{
+    Game* game = StartInHub();
+    ASSERT_NE(game, nullptr);
+    ASSERT_TRUE(EnterFromHub(*game, "maps\\tut_1.lvl"));
+    Level* deck = game->GetLevel();
+    GameObject* exit = deck->GridObjectAt({33, 8}); // the exit's map cell 32,7 in the border ring
+    ASSERT_NE(exit, nullptr);
+    ASSERT_EQ(exit->GetTypeId(), ObjectType::kExit);
+    deck->PlayerExit(game->GetPlayer(0)->GetCharacter(), exit, true);
+    ASSERT_TRUE(TurnUntil([&] { return game->IsSummaryShown(); }, 100));
+    Turns(15); // the summary fades in
+    Shot("tut_1-summary");
+    for (int i = 0; i < 6 && (game->GetLevel() == nullptr || !game->GetLevel()->IsHub()); ++i) {
+        Hold("Return", 0.25, 30);
+    }
+    Level* hub = game->GetLevel();
+    ASSERT_NE(hub, nullptr);
+    ASSERT_TRUE(hub->IsHub()) << "Return ends the summary";
+    Turns(10);
+    Shot("hub-after-training");
+    struct Expected {
+        XPoint cell; // grid cell: the table's map cell inside the border ring
+        bool locked;
+        int variant;
+    };
+    for (const Expected e :
+         {Expected{{25, 24}, true, 1}, Expected{{2, 7}, false, 0}, Expected{{15, 12}, false, 0},
+          Expected{{15, 4}, true, 0}, Expected{{2, 4}, true, 0}, Expected{{39, 11}, true, 0}}) {
+        const auto* door = dynamic_cast<const Exit*>(hub->GridObjectAt(e.cell));
+        ASSERT_NE(door, nullptr) << e.cell.ToString(",");
+        EXPECT_EQ(door->IsLocked(), e.locked) << e.cell.ToString(",");
+        EXPECT_EQ(door->GetVariant(), e.variant) << e.cell.ToString(",");
+    }
+    EXPECT_TRUE(game->GetPlayer(0)->HasCompletedLevel("maps\\tut_1.lvl"));
 }
 
 INSTANTIATE_TEST_SUITE_P(Bundled, CampaignLevel,
