@@ -74,17 +74,21 @@ protected:
     void Hold(const std::string& key, double seconds, int turns)
     {
         if (window_.empty()) {
-            // The window may map a moment after the first frames.
-            const std::string search = "timeout 5 xdotool search --sync --onlyvisible --pid " +
-                                       std::to_string(getpid()) + " | head -1";
-            for (int tries = 0; tries < 10 && window_.empty(); ++tries) {
-                Turns(10);
+            // The window may map a moment after the first frames; the main loop keeps turning
+            // meanwhile.
+            const std::string search = "timeout 2 xdotool search --onlyvisible --pid " +
+                                       std::to_string(getpid()) + " 2>/dev/null | head -1";
+            for (int tries = 0; tries < 40 && window_.empty() && !windowMissing_; ++tries) {
+                Turns(5);
                 window_ = Output(search);
                 while (!window_.empty() && window_.back() == '\n') {
                     window_.pop_back();
                 }
             }
-            ASSERT_FALSE(window_.empty()) << "no window of this process";
+            windowMissing_ = window_.empty(); // one search per test, not one per key
+            ASSERT_FALSE(window_.empty())
+                << "no window of this process; windows named Quellbay: "
+                << Output("timeout 2 xdotool search --name Quellbay 2>&1");
             std::system(("xdotool mousemove --window " + window_ + " 320 240").c_str());
         }
         std::system(("(xdotool keydown " + key + "; sleep " + std::to_string(seconds) +
@@ -155,6 +159,7 @@ protected:
     testfiles::ScopedEnv dataDir_{"QUELLBAY_DATA_DIR", QUELLBAY_STAGE_DIR};
     Quellbay app_;
     std::string window_;
+    bool windowMissing_ = false;
 };
 
 class CampaignLevel : public CampaignWindow, public testing::WithParamInterface<const char*> {};
