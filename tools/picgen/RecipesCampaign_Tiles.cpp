@@ -162,14 +162,16 @@ std::vector<Recipe> Floors()
         const Rgb base = Hex("3c4650");
         Fill(cr, base);
         Bevel(cr, 0, 1, base);
-        cairo_new_path(cr); // a teal inlay that joins up across neighbouring tiles
+        // A dim teal inlay that joins up across neighbouring tiles; kept dark so that the
+        // character's teal armour stands out against it.
+        cairo_new_path(cr);
         cairo_rectangle(cr, 15, 0, 2, 32);
         cairo_rectangle(cr, 0, 15, 32, 2);
-        SetColour(cr, Darker(kTeal, 0.35));
+        SetColour(cr, Darker(kTeal, 0.6));
         cairo_fill(cr);
         cairo_new_path(cr);
-        cairo_arc(cr, 16, 16, 3, 0, 2 * M_PI);
-        SetColour(cr, kTeal);
+        cairo_arc(cr, 16, 16, 2, 0, 2 * M_PI);
+        SetColour(cr, Darker(kTeal, 0.3));
         cairo_fill(cr);
     }));
     // Acid: a pool that blocks the way; 4 frames of ripples.

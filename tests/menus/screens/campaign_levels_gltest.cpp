@@ -1,0 +1,253 @@
+// Each level of the bundled campaign in a real window: a new game enters the hub, the player
+// goes through the hub's exit of the level (the real transition), and real arrow keys and the
+// fire key (xdotool, the pointer over the window) move the character and fire her weapon there;
+// and the training deck completed: its summary, then the hub with the next exits open.
+// With QB_SHOTS naming a folder each level is saved as a picture at 640 x 480 to be looked at.
+#include "Creature.h"
+#include "Exit.h"
+#include "Game.h"
+#include "GameClock.h"
+#include "HubExitTable.h"
+#include "Level.h"
+#include "LevelRef.h"
+#include "MainMenuHandler.h"
+#include "Player.h"
+#include "Quellbay.h"
+#include "XGraphics.h"
+#include "XLogManager.h"
+
+#include "test_files.h"
+
+#include <gtest/gtest.h>
+
+#include <cstdio>
+#include <cstdlib>
+#include <string>
+#include <unistd.h>
+
+namespace {
+
+std::string Output(const std::string& command)
+{
+    std::string out;
+    if (FILE* pipe = popen(command.c_str(), "r")) {
+        char buffer[256];
+        while (fgets(buffer, sizeof buffer, pipe) != nullptr) {
+            out += buffer;
+        }
+        pclose(pipe);
+    }
+    return out;
+}
+
+class CampaignWindow : public testing::Test {
+protected:
+    CampaignWindow()
+    {
+        RegisterMenuScreens();
+        XLogManager::Shutdown();
+        XLogManager::Instance()->GetLog()->UseConsoleOutput(false);
+        const char* words[] = {"quellbay", "windowed", "nomusic"};
+        app_.Setup(3, words);
+    }
+    ~CampaignWindow() override
+    {
+        app_.Unload();
+        XLogManager::Shutdown();
+    }
+
+    template <class Condition> bool TurnUntil(Condition condition, int limit = 200)
+    {
+        for (int i = 0; i < limit && !condition(); ++i) {
+            app_.Turn();
+        }
+        return condition();
+    }
+    void Turns(int count)
+    {
+        for (int i = 0; i < count; ++i) {
+            app_.Turn();
+        }
+    }
+    // A real key held for the given seconds while the main loop runs (the window only sees
+    // keys that are down while it polls).
+    void Hold(const std::string& key, double seconds, int turns)
+    {
+        if (window_.empty()) {
+            // The window may map a moment after the first frames; the main loop keeps turning
+            // meanwhile.
+            const std::string search = "timeout 2 xdotool search --onlyvisible --pid " +
+                                       std::to_string(getpid()) + " 2>/dev/null | head -1";
+            for (int tries = 0; tries < 40 && window_.empty() && !windowMissing_; ++tries) {
+                Turns(5);
+                window_ = Output(search);
+                while (!window_.empty() && window_.back() == '\n') {
+                    window_.pop_back();
+                }
+            }
+            windowMissing_ = window_.empty(); // one search per test, not one per key
+            ASSERT_FALSE(window_.empty())
+                << "no window of this process; windows named Quellbay: "
+                << Output("timeout 2 xdotool search --name Quellbay 2>&1");
+            std::system(("xdotool mousemove --window " + window_ + " 320 240").c_str());
+        }
+        std::system(("(xdotool keydown " + key + "; sleep " + std::to_string(seconds) +
+                     "; xdotool keyup " + key + ") &")
+                        .c_str());
+        Turns(turns);
+    }
+    void Shot(const std::string& name)
+    {
+        if (const char* folder = std::getenv("QB_SHOTS")) {
+            app_.GetGraphics()->SaveScreenshot(std::string(folder) + "/" + name + ".bmp");
+            app_.Turn();
+        }
+    }
+
+    // A new game on the bundled character in the hub, the welcome read and closed with Return.
+    Game* StartInHub()
+    {
+        if (!app_.Init()) {
+            return nullptr;
+        }
+        Turns(2);
+        GameClock::ResetLastReading();
+        GameClock::SetFrozen(false);
+        if (!app_.CreateGame(true, false) ||
+            !app_.NewGame("tessaclamp.xml", "Tessa", "hudleft_tessaclamp.tga",
+                          app_.DeviceByName("keyboard"), "", "", "", nullptr, 2, 0,
+                          "campaign.xml")) {
+            return nullptr;
+        }
+        Game* game = app_.GetGame();
+        if (game == nullptr || !TurnUntil([&] { return game->IsHelpShown(); }, 10)) {
+            return nullptr;
+        }
+        EXPECT_FALSE(game->GetHelpText().empty());
+        Shot("welcome");
+        CloseHelp(*game);
+        return game;
+    }
+    void CloseHelp(Game& game)
+    {
+        for (int i = 0; i < 8 && game.IsHelpShown(); ++i) {
+            Hold("Return", 0.25, 20);
+        }
+        EXPECT_FALSE(game.IsHelpShown()) << "Return closes the pop-up";
+    }
+    // Out of the hub through the exit of the level (the real transition); its first help, if
+    // it has any, pictured and closed.
+    bool EnterFromHub(Game& game, const std::string& file)
+    {
+        const std::string name = file.substr(5, file.size() - 9); // maps\<name>.lvl
+        game.GetLevel()->PlayerLeaveTo(game.GetPlayer(0)->GetCharacter(), "0:" + file, false);
+        if (!TurnUntil(
+                [&] {
+                    return game.GetLevel() != nullptr && game.GetLevel()->GetLevelFile() == file;
+                },
+                400)) {
+            return false;
+        }
+        Turns(5);
+        if (game.IsHelpShown()) {
+            Shot(name + "-help");
+            CloseHelp(game);
+        }
+        return true;
+    }
+
+    testfiles::ScopedEnv dataDir_{"QUELLBAY_DATA_DIR", QUELLBAY_STAGE_DIR};
+    Quellbay app_;
+    std::string window_;
+    bool windowMissing_ = false;
+};
+
+class CampaignLevel : public CampaignWindow, public testing::WithParamInterface<const char*> {};
+
+TEST_P(CampaignLevel, EnteredFromTheHubAndPlayedWithTheKeyboard)
+{
+    const std::string file = GetParam();
+    Game* game = StartInHub();
+    ASSERT_NE(game, nullptr);
+    const std::string name = file.substr(5, file.size() - 9); // maps\<name>.lvl
+    if (file != kHubLevelFile) {
+        ASSERT_TRUE(EnterFromHub(*game, file));
+    }
+    ASSERT_FALSE(game->IsPaused());
+    Shot(name + "-start");
+
+    // Her position moves with the arrows, each in its own direction.
+    Creature* tess = game->GetPlayer(0)->GetCharacter();
+    struct Move {
+        const char* key;
+        int dx, dy; // sign of the expected change
+    };
+    int moved = 0;
+    for (const Move m :
+         {Move{"Right", 1, 0}, Move{"Down", 0, 1}, Move{"Left", -1, 0}, Move{"Up", 0, -1}}) {
+        const XPoint before = tess->GetPosition();
+        Hold(m.key, 0.4, 30);
+        const XPoint after = tess->GetPosition();
+        const int sx = (after.x > before.x) - (after.x < before.x);
+        const int sy = (after.y > before.y) - (after.y < before.y);
+        // A wall may stop her; she never goes the other way.
+        EXPECT_TRUE((sx == m.dx && sy == m.dy) || (sx == 0 && sy == 0))
+            << m.key << " moved " << sx << "," << sy;
+        moved += (sx != 0 || sy != 0) ? 1 : 0;
+    }
+    EXPECT_GE(moved, 2) << "the arrows barely move her from the start";
+    Hold("Control_L", 0.3, 10);
+    Shot(name + "-fire");
+    EXPECT_GT(game->GetUpdateCount(), 0);
+    EXPECT_EQ(game->GetLevel()->GetLevelFile(), file);
+}
+
+// The training deck left through its exit: its summary shows until Return, the hub comes back
+// with the training exit shut in its completed look and the two exits its pass opens unlocked.
+TEST_F(CampaignWindow, TrainingCompletedOpensTheNextHubExits)
+{
+    Game* game = StartInHub();
+    ASSERT_NE(game, nullptr);
+    ASSERT_TRUE(EnterFromHub(*game, "maps\\tut_1.lvl"));
+    Level* deck = game->GetLevel();
+    GameObject* exit = deck->GridObjectAt({33, 8}); // the exit's map cell 32,7 in the border ring
+    ASSERT_NE(exit, nullptr);
+    ASSERT_EQ(exit->GetTypeId(), ObjectType::kExit);
+    deck->PlayerExit(game->GetPlayer(0)->GetCharacter(), exit, true);
+    ASSERT_TRUE(TurnUntil([&] { return game->IsSummaryShown(); }, 100));
+    Turns(15); // the summary fades in
+    Shot("tut_1-summary");
+    for (int i = 0; i < 6 && (game->GetLevel() == nullptr || !game->GetLevel()->IsHub()); ++i) {
+        Hold("Return", 0.25, 30);
+    }
+    Level* hub = game->GetLevel();
+    ASSERT_NE(hub, nullptr);
+    ASSERT_TRUE(hub->IsHub()) << "Return ends the summary";
+    Turns(10);
+    Shot("hub-after-training");
+    struct Expected {
+        XPoint cell; // grid cell: the table's map cell inside the border ring
+        bool locked;
+        int variant;
+    };
+    for (const Expected e :
+         {Expected{{25, 24}, true, 1}, Expected{{2, 7}, false, 0}, Expected{{15, 12}, false, 0},
+          Expected{{15, 4}, true, 0}, Expected{{2, 4}, true, 0}, Expected{{39, 11}, true, 0}}) {
+        const auto* door = dynamic_cast<const Exit*>(hub->GridObjectAt(e.cell));
+        ASSERT_NE(door, nullptr) << e.cell.ToString(",");
+        EXPECT_EQ(door->IsLocked(), e.locked) << e.cell.ToString(",");
+        EXPECT_EQ(door->GetVariant(), e.variant) << e.cell.ToString(",");
+    }
+    EXPECT_TRUE(game->GetPlayer(0)->HasCompletedLevel("maps\\tut_1.lvl"));
+}
+
+INSTANTIATE_TEST_SUITE_P(Bundled, CampaignLevel,
+                         testing::Values("maps\\thehub.lvl", "maps\\tut_1.lvl", "maps\\z1_3.lvl",
+                                         "maps\\z1_2.lvl", "maps\\z1_5.lvl", "maps\\z1_7.lvl",
+                                         "maps\\z1_10.lvl"),
+                         [](const testing::TestParamInfo<const char*>& info) {
+                             std::string name = info.param + 5;
+                             return name.substr(0, name.size() - 4);
+                         });
+
+} // namespace
