@@ -39,13 +39,16 @@ void LockExit(GameObject& exit, bool showCompleted)
     }
 }
 
-bool DrawsOnWearer(const GameObject& /*powerUp*/)
+bool DrawsOnWearer(const GameObject& powerUp)
 {
-    return false;
+    const auto* kind = dynamic_cast<const PowerUp*>(&powerUp);
+    return kind != nullptr && kind->IsVisibleWhileActive();
 }
 
-void DrawTimeBar(GameObject& /*powerUp*/, const XRect& /*rect*/, unsigned /*colour*/)
+void DrawTimeBar(GameObject& powerUp, const XRect& rect, unsigned colour)
 {
+    if (const auto* kind = dynamic_cast<const PowerUp*>(&powerUp))
+        kind->DrawTimeBar(rect, colour);
 }
 
 void OpenWithPermanentKeys(GameObject& exitOrDoor, Player& player)

@@ -1,5 +1,6 @@
 // Power-ups: what each name and operation does and how a timed one is undone, the merging of
 // "invincible", the per-name limit, points paid once, and the files refused at load.
+#include "LevelKinds.h"
 #include "PowerUp.h"
 #include "kinds_fixture.h"
 
@@ -272,6 +273,27 @@ TEST_F(PowerUpTest, TimeBarShowsTheShareLeft)
     ASSERT_TRUE(Take(powerUp));
     Later(500);
     EXPECT_EQ(powerUp->TimeBarWidth(32), 16);
+}
+
+} // namespace
+} // namespace objtest
+
+namespace objtest {
+namespace {
+
+// The side bar asks the level's kind helpers which worn power-ups it pictures with a time bar;
+// those drawn over their wearer ("viswhileactive") are left to the creature.
+TEST_F(PowerUpTest, TheSideBarAsksEachPowerUpWhereItIsDrawn)
+{
+    PowerUp* overWearer = New(PowerUpXml("pu.xml", Value("invincible", "add", 1), true, 1000,
+                                         "<viswhileactive>1</viswhileactive>"));
+    ASSERT_NE(overWearer, nullptr);
+    EXPECT_TRUE(DrawsOnWearer(*overWearer));
+    delete overWearer;
+    PowerUp* inTheBar = New(PowerUpXml("pu.xml", Value("movespeed", "add", 1), true, 1000));
+    ASSERT_NE(inTheBar, nullptr);
+    EXPECT_FALSE(DrawsOnWearer(*inTheBar));
+    delete inTheBar;
 }
 
 } // namespace
