@@ -2,6 +2,7 @@
 // made by the framework's Create (window, device, fonts and the bundled content), its own frame
 // loop run pass by pass with the clock and sleep hooks advancing fast, and player one played by
 // the scripted hand whose input arrives as SDL events that the loop translates into messages.
+// Needs a display (skipped without one); slow because every frame is drawn.
 #include "ScriptedHand.h"
 
 #include "Hooks.h"
@@ -89,6 +90,11 @@ public:
     {
         if (stalled_)
             return;
+        if (app_.frames >= kFrameBudget) {
+            stalled_ = true;
+            ADD_FAILURE() << "no end of the game within " << kFrameBudget << " frames";
+            return;
+        }
         const int before = app_.frames;
         for (int pass = 0; pass < 50 && app_.frames == before; ++pass)
             app_.RunStep();
@@ -99,6 +105,9 @@ public:
     }
 
 private:
+    // A whole game takes about 4,000 frames; each costs a drawing of the scene.
+    static constexpr int kFrameBudget = 25000;
+
     static bool Pending()
     {
         return SDL_PeepEvents(nullptr, 0, SDL_PEEKEVENT, SDL_FIRSTEVENT, SDL_LASTEVENT) > 0;
@@ -180,5 +189,6 @@ TEST_F(WindowedGame, NineBallAgainstTheComputerPlaysToTheEndInTheProgramsLoop)
     EXPECT_NE(app_->shotResult.message.find("Game over!"), std::string::npos)
         << app_->shotResult.message;
     EXPECT_GT(app_->frames, shots) << "the loop stepped the game";
+    RecordProperty("frames", app_->frames);
     EXPECT_TRUE(boxes_.empty()) << boxes_.front();
 }
