@@ -9,13 +9,30 @@
 #include "test_files.h"
 
 #include <SDL.h>
+#include <dlfcn.h>
+#include <link.h>
 
 #include <cstdlib>
 #include <memory>
 #include <string>
 #include <vector>
 
+// Fontconfig keeps a few blocks of its own past the end of the program.
+extern "C" const char* __lsan_default_suppressions()
+{
+    return "leak:libfontconfig.so\n";
+}
+
 namespace {
+
+// The graphics driver keeps its blocks in its own globals; were it unloaded with the window, the
+// leak check at exit could no longer see them. Every library loaded so far stays mapped.
+int KeepLoaded(dl_phdr_info* info, std::size_t, void*)
+{
+    if (info->dlpi_name != nullptr && info->dlpi_name[0] != '\0')
+        dlopen(info->dlpi_name, RTLD_NOW | RTLD_NOLOAD);
+    return 0;
+}
 
 // The application with a count of its frame steps.
 class CountingApp final : public PoolGameApp {
@@ -157,6 +174,7 @@ protected:
         app_->timer = &timer_;
         ASSERT_EQ(app_->Create(), ResultOk);
         ASSERT_NE(app_->window, nullptr);
+        dl_iterate_phdr(KeepLoaded, nullptr);
         SDL_StartTextInput();
     }
     void TearDown() override
