@@ -107,6 +107,9 @@ public:
     virtual HResult Create();
     // The frame loop; returns the exit code of the quit message.
     virtual int Run();
+    // One pass of the loop: dispatches the waiting messages, or draws a frame when one is due and
+    // waits for the next frame or message. Run repeats it until the quit message.
+    void RunStep();
     // The framework's own message handling; the game's override ends by calling it.
     virtual HResult MsgProc(std::uint32_t message, std::uintptr_t wParam, std::intptr_t lParam);
     // Pause (true) and Pause (false) must pair; ready only while the count is 0.

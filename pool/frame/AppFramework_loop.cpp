@@ -158,39 +158,43 @@ void AppFramework::DispatchEvent(const SDL_Event& event)
 int AppFramework::Run()
 {
     SDL_StartTextInput();
-    while (!quitPosted) {
-        SDL_Event event;
-        bool gotMessage = false;
-        if (active) {
-            while (!quitPosted && SDL_PollEvent(&event) == 1) {
-                gotMessage = true;
-                DispatchEvent(event);
-            }
-        } else if (SDL_WaitEventTimeout(&event, 250) == 1) {
-            // Minimised or without a device: nothing to draw, sleep until something happens.
+    while (!quitPosted)
+        RunStep();
+    return quitCode;
+}
+
+void AppFramework::RunStep()
+{
+    SDL_Event event;
+    bool gotMessage = false;
+    if (active) {
+        while (!quitPosted && SDL_PollEvent(&event) == 1) {
             gotMessage = true;
             DispatchEvent(event);
         }
-        if (quitPosted)
-            break;
-        if (!gotMessage && active && ready) {
-            if (Failed(Render3DEnvironment())) {
-                MsgProc(WM_CLOSE, 0, 0);
-                continue;
-            }
-            // Wait for the next frame or the next event rather than spinning.
-            const double wait = TimeUntilNextFrame();
-            if (wait > 0.0) {
-                const int ms = std::max(1, static_cast<int>(std::ceil(wait * 1000.0)));
-                if (SDL_WaitEventTimeout(&event, ms) == 1)
-                    DispatchEvent(event);
-            }
-        } else if (!gotMessage && active && SDL_WaitEventTimeout(&event, 50) == 1) {
-            // Paused or changing the device: nothing to draw until a message comes.
-            DispatchEvent(event);
-        }
+    } else if (SDL_WaitEventTimeout(&event, 250) == 1) {
+        // Minimised or without a device: nothing to draw, sleep until something happens.
+        gotMessage = true;
+        DispatchEvent(event);
     }
-    return quitCode;
+    if (quitPosted)
+        return;
+    if (!gotMessage && active && ready) {
+        if (Failed(Render3DEnvironment())) {
+            MsgProc(WM_CLOSE, 0, 0);
+            return;
+        }
+        // Wait for the next frame or the next event rather than spinning.
+        const double wait = TimeUntilNextFrame();
+        if (wait > 0.0) {
+            const int ms = std::max(1, static_cast<int>(std::ceil(wait * 1000.0)));
+            if (SDL_WaitEventTimeout(&event, ms) == 1)
+                DispatchEvent(event);
+        }
+    } else if (!gotMessage && active && SDL_WaitEventTimeout(&event, 50) == 1) {
+        // Paused or changing the device: nothing to draw until a message comes.
+        DispatchEvent(event);
+    }
 }
 
 HResult AppFramework::MsgProc(std::uint32_t message, std::uintptr_t wParam, std::intptr_t lParam)
