@@ -15,6 +15,10 @@
 //   select is missing; an animation's collision box is fixed once it belongs to an object.
 // - Position: an object in the level's active list moves only through Level::MoveInRegionGrid
 //   (or MoveUntilTouching), never by SetPosition/MoveBy, so it stays in its region bucket.
+// - Collision state: the region bucket keeps a copy of what the queries read (rectangle, type,
+//   kind, pass-through, wall "nocollide", door and generator animation). The setters here
+//   refresh it; a kind that writes typeId_, creatureKind_, passThrough_ or wallCollides_ of a
+//   placed object itself calls RefreshListing afterwards.
 // - Level: taken from Game::Current() at construction (copies keep their prototype's); placing
 //   does not set it, so code that makes objects outside a session calls SetLevel.
 // - Copies: a kind's copy constructor starts with GameObject() then CopyFrom(prototype) and
