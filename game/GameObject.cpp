@@ -102,12 +102,21 @@ bool GameObject::Init(const XPoint& position, XSprite* sprite)
 {
     sprite_.reset(sprite);
     position_ = position;
+    RefreshListing();
     return true;
 }
 
 void GameObject::SetPosition(const XPoint& position)
 {
     position_ = position;
+    RefreshListing();
+}
+
+void GameObject::RefreshListing()
+{
+    if (listedIn_ != nullptr) {
+        listedIn_->Refresh(*this);
+    }
 }
 
 XPoint GameObject::GetPosition() const
@@ -119,6 +128,7 @@ void GameObject::MoveBy(const XPoint& delta)
 {
     position_.x += delta.x;
     position_.y += delta.y;
+    RefreshListing();
 }
 
 void GameObject::SetLevel(Level* level)
@@ -162,6 +172,7 @@ void GameObject::RefreshCurrentAnimation()
     } else {
         currentSize_ = {};
     }
+    RefreshListing();
 }
 
 void GameObject::SetCurrentAnimationIndex(int index)
@@ -403,4 +414,5 @@ void GameObject::CopyFrom(const GameObject& prototype)
     for (const auto& [name, sound] : prototype.sounds_) {
         sounds_[name] = std::make_unique<ObjectSound>(*sound);
     }
+    RefreshListing();
 }

@@ -15,6 +15,10 @@
 //   select is missing; an animation's collision box is fixed once it belongs to an object.
 // - Position: an object in the level's active list moves only through Level::MoveInRegionGrid
 //   (or MoveUntilTouching), never by SetPosition/MoveBy, so it stays in its region bucket.
+// - Collision state: the region bucket keeps a copy of what the queries read (rectangle, type,
+//   kind, pass-through, wall "nocollide", door and generator animation). The setters here
+//   refresh it; a kind that writes typeId_, creatureKind_, passThrough_ or wallCollides_ of a
+//   placed object itself calls RefreshListing afterwards.
 // - Level: taken from Game::Current() at construction (copies keep their prototype's); placing
 //   does not set it, so code that makes objects outside a session calls SetLevel.
 // - Copies: a kind's copy constructor starts with GameObject() then CopyFrom(prototype) and
@@ -34,6 +38,7 @@
 
 class Animation;
 class Level;
+class RegionBucket;
 class SoundSample;
 class XSprite;
 class XXMLNode;
@@ -231,7 +236,11 @@ public:
     bool CanAct() const { return canAct_; }
     void SetCanAct(bool canAct) { canAct_ = canAct; }
     bool IsPassThrough() const { return passThrough_; }
-    void SetPassThrough(bool passThrough) { passThrough_ = passThrough; }
+    void SetPassThrough(bool passThrough)
+    {
+        passThrough_ = passThrough;
+        RefreshListing();
+    }
     const std::string& GetName() const { return name_; }
     int GetDrawLayer() const { return drawLayer_; }
     bool IsVisible() const { return visible_; }
@@ -256,7 +265,11 @@ protected:
     // Appends an animation slot (owned; null allowed) and returns its index.
     int AddAnimation(std::unique_ptr<Animation> animation);
     void SetAnimation(int index, std::unique_ptr<Animation> animation);
-    void SetCreatureKind(int kind) { creatureKind_ = kind; }
+    void SetCreatureKind(int kind)
+    {
+        creatureKind_ = kind;
+        RefreshListing();
+    }
     void SetName(const std::string& name) { name_ = name; }
     void SetDrawLayer(int layer) { drawLayer_ = layer; }
     void SetVisible(bool visible) { visible_ = visible; }
@@ -306,9 +319,15 @@ protected:
     bool visible_ = true;
     std::map<std::string, std::unique_ptr<ObjectSound>> sounds_;
 
+protected:
+    // Copies the collision state into the region bucket listing the object, if any; after
+    // every change of position, collision size, kind or collision flags.
+    void RefreshListing();
+
 private:
     friend class Level;
     friend class RegionBucket;
+    friend struct BucketEntry;
 
     // Where the current frame's top-left goes on the screen.
     XPoint ScreenPoint(const XPoint& viewOrigin, const XPoint& screenOrigin) const;
@@ -323,6 +342,7 @@ private:
     int activeSlot_ = -1;
     int bucket_ = -1;
     int bucketSlot_ = -1;
+    RegionBucket* listedIn_ = nullptr; // the bucket at bucket_
 };
 
 inline bool GameObject::MaskCollidesWith(int mask, int selfType, const GameObject& other)

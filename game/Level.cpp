@@ -28,6 +28,15 @@ Level::~Level()
 {
     RemovePlayers();
     completionKey_.reset();
+    // Objects that outlive the level must not refresh its buckets later.
+    for (RegionBucket& bucket : buckets_) {
+        GameObject* const* slots = bucket.Data();
+        for (int i = 0; i < bucket.Size(); ++i) {
+            if (slots[i] != nullptr) {
+                slots[i]->listedIn_ = nullptr;
+            }
+        }
+    }
     // A kind's destructor may take other objects out of the lists: no compaction meanwhile.
     walking_ = true;
     for (std::size_t i = 0; i < active_.size(); ++i) {
@@ -68,6 +77,9 @@ bool Level::CreateGrids(int mapWidth, int mapHeight)
     bucketOffsets_ = {-r, -r - 1, -1, r - 1, r, r + 1, 1, 1 - r, 0};
     tileGrid_.assign(static_cast<std::size_t>(width_ * height_), nullptr);
     floorGrid_.assign(static_cast<std::size_t>(width_ * height_), nullptr);
+    tileCells_.Reset(tileGrid_.size());
+    updatingCells_.Reset(tileGrid_.size());
+    floorCells_.Reset(floorGrid_.size());
     buckets_.assign(static_cast<std::size_t>(regionsPerRow_ * regionsPerColumn_), RegionBucket());
     return true;
 }
@@ -118,11 +130,11 @@ bool Level::PlaceInGrid(const XPoint& point, GameObject* object)
         return false;
     }
     const XPoint cell{point.x / tileSize_, point.y / tileSize_};
-    GameObject*& slot = tileGrid_[static_cast<std::size_t>(CellIndex(cell.x, cell.y))];
-    if (slot != nullptr) {
+    const auto index = static_cast<std::size_t>(CellIndex(cell.x, cell.y));
+    if (tileGrid_[index] != nullptr) {
         return false;
     }
-    slot = object;
+    SetTileCell(index, object);
     object->SetPosition(point);
     object->SetGridCell(cell);
     return true;
@@ -144,11 +156,12 @@ bool Level::PlaceInFloorGrid(const XPoint& cell, GameObject* object)
     if (object == nullptr || !CellInGrid(cell.x, cell.y)) {
         return false;
     }
-    GameObject*& slot = floorGrid_[static_cast<std::size_t>(CellIndex(cell.x, cell.y))];
-    if (slot != nullptr) {
+    const auto index = static_cast<std::size_t>(CellIndex(cell.x, cell.y));
+    if (floorGrid_[index] != nullptr) {
         return false;
     }
-    slot = object;
+    floorGrid_[index] = object;
+    floorCells_.Set(index, true);
     object->SetPosition({cell.x * tileSize_, cell.y * tileSize_});
     object->SetGridCell(cell);
     return true;
@@ -327,11 +340,18 @@ void Level::ClearGridCellOf(GameObject* object)
 {
     const XPoint cell = object->GetGridCell();
     if (CellInGrid(cell.x, cell.y)) {
-        GameObject*& slot = tileGrid_[static_cast<std::size_t>(CellIndex(cell.x, cell.y))];
-        if (slot == object) {
-            slot = nullptr;
+        const auto index = static_cast<std::size_t>(CellIndex(cell.x, cell.y));
+        if (tileGrid_[index] == object) {
+            SetTileCell(index, nullptr);
         }
     }
+}
+
+void Level::SetTileCell(std::size_t index, GameObject* object)
+{
+    tileGrid_[index] = object;
+    tileCells_.Set(index, object != nullptr);
+    updatingCells_.Set(index, object != nullptr && !UpdatesNothing(object->GetTypeId()));
 }
 
 void Level::DetachObject(GameObject* object)
@@ -344,7 +364,7 @@ void Level::DetachObject(GameObject* object)
         const std::size_t index =
             static_cast<std::size_t>(CellIndex(position.x / tileSize_, position.y / tileSize_));
         if (tileGrid_[index] == object) {
-            tileGrid_[index] = nullptr;
+            SetTileCell(index, nullptr);
             return;
         }
     }
@@ -394,6 +414,7 @@ void Level::MoveInRegionGrid(XPoint& position, const XPoint& newPoint, GameObjec
         }
     }
     position = newPoint;
+    object.RefreshListing();
 }
 
 int Level::DirectionTo(const XPoint& from, const XPoint& to) const

@@ -18,6 +18,7 @@
 // - Not wired yet: the side-bar refresh at the end of Update.
 #pragma once
 
+#include "CellSet.h"
 #include "PlayerLevelStats.h"
 #include "RegionBucket.h"
 #include "XPoint.h"
@@ -268,6 +269,10 @@ private:
     bool RefuseListed(const GameObject& object) const;
     bool IsListedHere(const GameObject& object) const;
     void ClearGridCellOf(GameObject* object);
+    // Every write to the tile grid goes through here, keeping the cell sets.
+    void SetTileCell(std::size_t index, GameObject* object);
+    // Kinds whose update does nothing; the grid walk skips them.
+    static bool UpdatesNothing(int typeId);
     void CompactActive();
     int CellIndex(int column, int row) const { return column + row * width_; }
     bool CellInGrid(int column, int row) const
@@ -305,7 +310,11 @@ private:
     std::unique_ptr<XSprite> floorSprite_;
     std::vector<GameObject*> tileGrid_;  // owned; cell (x, y) at x + y * width
     std::vector<GameObject*> floorGrid_; // owned
-    std::vector<GameObject*> active_;    // owned; null = a hole left by a removal
+    // The occupied cells of the grids, and the tile cells whose object's update does something.
+    CellSet tileCells_;
+    CellSet updatingCells_;
+    CellSet floorCells_;
+    std::vector<GameObject*> active_; // owned; null = a hole left by a removal
     int activeCount_ = 0;
     int activeHoles_ = 0;
     bool walking_ = false;      // the update pass is walking active_

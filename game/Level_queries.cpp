@@ -5,6 +5,7 @@
 
 #include <algorithm>
 #include <array>
+#include <cassert>
 #include <cmath>
 
 namespace {
@@ -25,6 +26,11 @@ float Distance(const XPoint& a, const XPoint& b)
     const long dx = a.x - b.x;
     const long dy = a.y - b.y;
     return std::sqrt(static_cast<float>(dx * dx + dy * dy));
+}
+
+[[maybe_unused]] bool SameRect(const XRect& a, const XRect& b)
+{
+    return a.x == b.x && a.y == b.y && a.w == b.w && a.h == b.h;
 }
 
 XPoint CentreOf(GameObject& creature)
@@ -54,27 +60,30 @@ bool Level::SearchBucket(int bucket, GameObject& self, const XRect& rect, GameOb
 {
     const RegionBucket& list = buckets_[static_cast<std::size_t>(bucket)];
     GameObject* const* slots = list.Data();
+    const BucketEntry* entries = list.Entries();
     const int size = list.Size();
-    // Candidates are scattered over the heap: ask for all of them (a bucket holds a few) so
-    // their cache misses overlap instead of coming one after another.
-    for (int i = 0; i < size && i < 16; ++i) {
-        __builtin_prefetch(slots[i]);
-    }
-    // The candidate rules of TestCandidate with self's mask, type and the counts kept local:
-    // refreshing a candidate's rectangle writes into it, so the compiler could not keep them.
+    // The candidate rules of TestCandidate, read from the entries beside the slots: the
+    // objects themselves are not touched.
     const int mask = self.GetCollisionMask();
-    const int selfType = self.GetTypeId();
+    const bool selfIsBullet = self.GetTypeId() == ObjectType::kBullet;
     int found = count;
     int tests = 0;
     bool full = false;
     for (int i = 0; i < size && !full; ++i) {
         GameObject* candidate = slots[i];
-        if (candidate == nullptr || candidate == &self ||
-            !GameObject::MaskCollidesWith(mask, selfType, *candidate)) {
+        if (candidate == nullptr || candidate == &self) {
+            continue;
+        }
+        const BucketEntry& entry = entries[i];
+        assert(entry.Collides(mask, selfIsBullet) ==
+               GameObject::MaskCollidesWith(mask, self.GetTypeId(), *candidate));
+        assert(SameRect(entry.rect, candidate->GetRect()));
+        assert(entry.passThrough == candidate->IsPassThrough());
+        if (!entry.Collides(mask, selfIsBullet)) {
             continue;
         }
         ++tests;
-        if (candidate->GetRect().Intersects(rect) && !candidate->IsPassThrough()) {
+        if (entry.rect.Intersects(rect) && !entry.passThrough) {
             results[found++] = candidate;
             full = found >= max;
         }
@@ -200,8 +209,10 @@ int Level::QueryCollisions(const XRect& rect, GameObject& self, int direction, G
         bucketOf[static_cast<std::size_t>(d)] =
             offGrid ? -1 : own + bucketOffsets_[static_cast<std::size_t>(d)];
         if (!offGrid) {
-            __builtin_prefetch(
-                buckets_[static_cast<std::size_t>(bucketOf[static_cast<std::size_t>(d)])].Data());
+            const RegionBucket& list =
+                buckets_[static_cast<std::size_t>(bucketOf[static_cast<std::size_t>(d)])];
+            __builtin_prefetch(list.Data());
+            __builtin_prefetch(list.Entries());
         }
     }
     for (int n = 0; n < 9; ++n) {

@@ -11,13 +11,6 @@
 
 namespace {
 
-// Kinds whose update does nothing; the grid walk skips them.
-bool UpdatesNothing(int typeId)
-{
-    return typeId == ObjectType::kWall || typeId == ObjectType::kKey ||
-           typeId == ObjectType::kTileObject;
-}
-
 bool IsEnemy(const GameObject& object)
 {
     return object.GetTypeId() == ObjectType::kGenerator ||
@@ -25,6 +18,12 @@ bool IsEnemy(const GameObject& object)
 }
 
 } // namespace
+
+bool Level::UpdatesNothing(int typeId)
+{
+    return typeId == ObjectType::kWall || typeId == ObjectType::kKey ||
+           typeId == ObjectType::kTileObject;
+}
 
 bool Level::Update()
 {
@@ -81,11 +80,10 @@ bool Level::Update()
     }
 
     collisionTests_ = 0;
-    for (std::size_t i = 0; i < tileGrid_.size(); ++i) {
-        GameObject* object = tileGrid_[i];
-        if (object != nullptr && !UpdatesNothing(object->GetTypeId())) {
-            object->Update();
-        }
+    // In cell order; the set is read afresh after each update, which may place or clear cells.
+    for (std::size_t i = updatingCells_.NextFrom(0); i != CellSet::kNone;
+         i = updatingCells_.NextFrom(i + 1)) {
+        tileGrid_[i]->Update();
     }
 
     int enemies = 0;
@@ -188,19 +186,17 @@ void Level::AdvanceAnimations()
             animation->Frame(true);
         }
     }
-    for (GameObject* object : tileGrid_) {
-        if (object != nullptr) {
-            if (Animation* animation = object->GetCurrentAnimation()) {
-                animation->Frame(true);
-            }
+    for (std::size_t i = tileCells_.NextFrom(0); i != CellSet::kNone;
+         i = tileCells_.NextFrom(i + 1)) {
+        if (Animation* animation = tileGrid_[i]->GetCurrentAnimation()) {
+            animation->Frame(true);
         }
     }
     if (!floorSprite_) {
-        for (GameObject* object : floorGrid_) {
-            if (object != nullptr) {
-                if (Animation* animation = object->GetCurrentAnimation()) {
-                    animation->Frame(true);
-                }
+        for (std::size_t i = floorCells_.NextFrom(0); i != CellSet::kNone;
+             i = floorCells_.NextFrom(i + 1)) {
+            if (Animation* animation = floorGrid_[i]->GetCurrentAnimation()) {
+                animation->Frame(true);
             }
         }
     }

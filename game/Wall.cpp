@@ -32,6 +32,7 @@ bool Wall::LoadFromNode(const XXMLNode& root)
         }
         if (root.HasChild("nocollide")) {
             wallCollides_ = false;
+            RefreshListing();
         }
         if (root.HasChild("invisible")) {
             SetVisible(false);

@@ -3,10 +3,12 @@
 // QueryRegion and QueryCollisions, and the nearest and farthest players.
 #include "level_fixture.h"
 
+#include "Animation.h"
 #include "TileObject.h"
 #include "XXMLNode.h"
 
 #include <array>
+#include <functional>
 #include <map>
 
 namespace {
@@ -299,6 +301,58 @@ TEST_F(LevelTest, PlayerQueries)
     }
     L().SetPlayer(0, nullptr);
     L().SetPlayer(1, nullptr);
+}
+
+// A listed object changes position, collision size, type, kind, pass-through and door or
+// generator state after its placement: every query finds it, or not, as the object now is.
+TEST_F(LevelTest, QueriesSeeTheListedObjectAsItIsNow)
+{
+    StandIn* other = PlaceStandIn(ObjectType::kDoor, {200, 200}, 32, 32);
+    other->AddSecondAnimation(); // "open" for a door, "generate" for a generator
+    other->GetAnimation(1)->SetCollisionRect(XRect(0, 0, 64, 32));
+    std::unique_ptr<StandIn> mover(NewMover(8, 8));
+    auto bullet = std::make_unique<StandIn>(ObjectType::kBullet, 8, 8);
+    bullet->SetCollisionMask(0x1 | 0x2 | 0x40);
+    auto playersOnly = std::make_unique<StandIn>(ObjectType::kCreature, 8, 8);
+    playersOnly->SetCollisionMask(0x1);
+    const std::pair<const char*, std::function<void()>> steps[] = {
+        {"closed door", [] {}},
+        {"open door, twice as wide", [&] { other->SetCurrentAnimationIndex(1); }},
+        {"generating generator", [&] { other->SetTypeId(ObjectType::kGenerator); }},
+        {"idle generator", [&] { other->SetCurrentAnimationIndex(0); }},
+        {"creature of no kind", [&] { other->SetTypeId(ObjectType::kCreature); }},
+        {"enemy", [&] { other->SetKind(CreatureKind::kEnemy); }},
+        {"player", [&] { other->SetKind(CreatureKind::kPlayer); }},
+        {"pass-through", [&] { other->SetPassThrough(true); }},
+        {"solid again", [&] { other->SetPassThrough(false); }},
+        {"moved by",
+         [&] {
+             other->MoveBy({-20, 0});
+         }},
+        {"placed at",
+         [&] {
+             other->SetPosition({210, 230});
+         }},
+    };
+    const XRect probes[] = {{204, 204, 8, 8}, {236, 204, 8, 8}, {184, 236, 8, 8}};
+    GameObject* results[Level::kMaxResults];
+    for (const auto& [name, step] : steps) {
+        step();
+        for (StandIn* self : {mover.get(), bullet.get(), playersOnly.get()}) {
+            for (const XRect& probe : probes) {
+                const bool collides = self->CollidesWith(*other);
+                const bool expected =
+                    collides && other->GetRect().Intersects(probe) && !other->IsPassThrough();
+                for (const Kind kind : {Kind::Rect, Kind::Region, Kind::Collisions}) {
+                    L().Update(); // resets the test counter
+                    const int hits = RunQuery(L(), kind, probe, *self, 8, results, 20);
+                    EXPECT_EQ(hits, expected ? 1 : 0)
+                        << name << ", self type " << self->GetTypeId() << ", probe " << probe.x;
+                    EXPECT_EQ(L().GetCollisionTests() > 0, collides) << name;
+                }
+            }
+        }
+    }
 }
 
 } // namespace

@@ -228,4 +228,41 @@ TEST_F(LevelTest, AdvanceAnimationsStepsEveryLayerOnce)
     EXPECT_EQ(floor->GetAnimation(0)->GetPosition(), 2);
 }
 
+// The grid pass goes in cell order over the cells as they are when it reaches them: an object
+// placed ahead of the pass is updated in it, one behind it is not, one cleared ahead is skipped;
+// keys (like walls and tiles) are never updated.
+TEST_F(LevelTest, GridPassSeesTheCellsAsItReachesThem)
+{
+    auto* first = new StandIn(ObjectType::kDoor, 8, 8);
+    ASSERT_TRUE(L().PlaceInGrid({320, 320}, first)); // cell (10, 10)
+    auto* doomed = new StandIn(ObjectType::kDoor, 8, 8);
+    ASSERT_TRUE(L().PlaceInGrid({64, 448}, doomed)); // (2, 14)
+    auto* key = new StandIn(ObjectType::kKey, 8, 8);
+    ASSERT_TRUE(L().PlaceInGrid({96, 96}, key));
+    StandIn* ahead = nullptr;
+    StandIn* behind = nullptr;
+    first->onUpdate = [&](StandIn&) {
+        if (ahead == nullptr) {
+            ahead = new StandIn(ObjectType::kDoor, 8, 8);
+            ASSERT_TRUE(L().PlaceInGrid({352, 416}, ahead)); // (11, 13)
+            behind = new StandIn(ObjectType::kDoor, 8, 8);
+            ASSERT_TRUE(L().PlaceInGrid({32, 32}, behind)); // (1, 1)
+            L().DetachObject(doomed);
+        }
+    };
+    L().Update();
+    ASSERT_NE(ahead, nullptr);
+    EXPECT_EQ(first->updates, 1);
+    EXPECT_EQ(ahead->updates, 1);
+    EXPECT_EQ(behind->updates, 0);
+    EXPECT_EQ(doomed->updates, 0);
+    EXPECT_EQ(key->updates, 0);
+    L().Update();
+    EXPECT_EQ(behind->updates, 1);
+    EXPECT_EQ(ahead->updates, 2);
+    EXPECT_EQ(doomed->updates, 0);
+    EXPECT_EQ(L().GridObjectAt({2, 14}), nullptr);
+    delete doomed;
+}
+
 } // namespace

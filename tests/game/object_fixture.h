@@ -31,7 +31,11 @@ public:
     // Second animation slot (index 1), e.g. a generator's "generate" or a door's "open".
     void AddSecondAnimation();
     void SetKind(int kind) { SetCreatureKind(kind); }
-    void SetTypeId(int typeId) { typeId_ = typeId; }
+    void SetTypeId(int typeId)
+    {
+        typeId_ = typeId;
+        RefreshListing();
+    }
     void SetObjectName(const std::string& name) { SetName(name); }
     void GiveDrop(GameObject* drop)
     {
