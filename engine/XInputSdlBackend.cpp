@@ -5,6 +5,8 @@
 
 #include <SDL2/SDL.h>
 
+#include <string_view>
+
 namespace {
 
 constexpr std::uint64_t kKeyboardIdBase = 1;
@@ -76,6 +78,7 @@ public:
         if (acquired_) {
             SDL_GetRelativeMouseState(nullptr, nullptr); // forget motion from before
             wheel_ = 0;
+            pressed_ = 0;
         }
         return acquired_ ? kInputOk : kInputErrFail;
     }
@@ -95,7 +98,8 @@ public:
         SetRelative(SDL_GetKeyboardFocus() != nullptr);
         int dx = 0;
         int dy = 0;
-        const Uint32 buttons = SDL_GetRelativeMouseState(&dx, &dy);
+        const Uint32 buttons = SDL_GetRelativeMouseState(&dx, &dy) | pressed_;
+        pressed_ = 0;
         state.x = dx;
         state.y = dy;
         state.wheel = wheel_;
@@ -111,10 +115,14 @@ public:
 private:
     static int SDLCALL WatchWheel(void* self, SDL_Event* event)
     {
+        auto* source = static_cast<SdlMouseSource*>(self);
         if (event->type == SDL_MOUSEWHEEL) {
             const int notches =
                 event->wheel.direction == SDL_MOUSEWHEEL_FLIPPED ? -event->wheel.y : event->wheel.y;
-            static_cast<SdlMouseSource*>(self)->wheel_ += notches * kWheelNotch;
+            source->wheel_ += notches * kWheelNotch;
+        } else if (event->type == SDL_MOUSEBUTTONDOWN) {
+            // A click shorter than a frame is released before the next read: remember it.
+            source->pressed_ |= SDL_BUTTON(event->button.button);
         }
         return 1;
     }
@@ -122,12 +130,20 @@ private:
     void SetRelative(bool on)
     {
         if (on != relative_ && VideoRunning()) {
+            // X11's own relative mode reads raw device motion, which pointers moved by a remote
+            // desktop or by XTest never send; warping to the window centre sees every pointer.
+            // SDL reads the hint when the mode starts; the environment may still say otherwise.
+            const char* driver = SDL_GetCurrentVideoDriver();
+            if (on && driver != nullptr && std::string_view(driver) == "x11") {
+                SDL_SetHintWithPriority(SDL_HINT_MOUSE_RELATIVE_MODE_WARP, "1", SDL_HINT_DEFAULT);
+            }
             SDL_SetRelativeMouseMode(on ? SDL_TRUE : SDL_FALSE);
             relative_ = on;
         }
     }
 
     int wheel_ = 0;
+    Uint32 pressed_ = 0; // SDL button masks pressed since the previous read
     bool acquired_ = false;
     bool relative_ = false;
 };

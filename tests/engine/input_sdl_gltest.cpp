@@ -1,5 +1,7 @@
 // The SDL backend's keyboard and mouse with a real window: two keyboard instances over SDL's one
-// keyboard, and the wheel counted in 120 per notch from SDL's wheel events.
+// keyboard, the wheel counted in 120 per notch from SDL's wheel events, and clicks shorter than
+// a poll still seen once.
+#include "XInputDevice.h"
 #include "XInputMgr.h"
 
 #include <SDL2/SDL.h>
@@ -59,6 +61,43 @@ TEST_F(SdlWindowInput, KeyboardsAndMouseComeWithTheWindow)
     EXPECT_EQ(input.GetAction(15)->GetValue(), 120);
     ASSERT_TRUE(input.PollAll());
     EXPECT_EQ(input.GetAction(15)->GetValue(), 0) << "movement since the previous poll only";
+}
+
+void PushButton(Uint32 type, Uint8 button)
+{
+    SDL_Event event{};
+    event.type = type;
+    event.button.button = button;
+    event.button.state = type == SDL_MOUSEBUTTONDOWN ? SDL_PRESSED : SDL_RELEASED;
+    ASSERT_EQ(SDL_PushEvent(&event), 1) << SDL_GetError();
+}
+
+TEST_F(SdlWindowInput, AClickBetweenTwoPollsReadsAsPressedOnce)
+{
+    XInputMgr input(50);
+    ASSERT_EQ(input.Bind(13, kInputTypeMouse, 0, 12, "Click", false), XInputMgr::kBindUnshared);
+    XInputDevice* mouse = input.GetDevice(kInputTypeMouse, 0);
+    ASSERT_NE(mouse, nullptr);
+    ASSERT_TRUE(input.PollAll());
+    const struct {
+        Uint8 button;
+        int code;
+    } cases[] = {{SDL_BUTTON_LEFT, 12},
+                 {SDL_BUTTON_RIGHT, 13},
+                 {SDL_BUTTON_MIDDLE, 14},
+                 {SDL_BUTTON_X1, 15}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(static_cast<int>(c.button));
+        // Pressed and released before the next poll: SDL's button state never shows it.
+        PushButton(SDL_MOUSEBUTTONDOWN, c.button);
+        PushButton(SDL_MOUSEBUTTONUP, c.button);
+        ASSERT_TRUE(input.PollAll());
+        for (int code = 12; code < 16; ++code) {
+            EXPECT_EQ(mouse->GetValue(code), code == c.code ? 0x80 : 0) << code;
+        }
+        ASSERT_TRUE(input.PollAll());
+        EXPECT_EQ(mouse->GetValue(c.code), 0) << "a click is seen once";
+    }
 }
 
 } // namespace

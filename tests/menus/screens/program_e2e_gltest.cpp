@@ -348,6 +348,34 @@ TEST_F(EndToEnd, OptionsRebindAKeyAndBackWritesTheControlsFile)
     EXPECT_EQ(program.Status(), 0);
 }
 
+// The pointer moved and clicked through the X server (no window manager; the window keeps the
+// focus it takes when shown) drives the menu cursor: onto "Options", and a click opens it.
+TEST_F(EndToEnd, PointerMoveAndClickOpenOptions)
+{
+    Program program(stderr_);
+    StartAtMainMenu(program);
+    const std::string window = program.Window();
+    ASSERT_FALSE(window.empty());
+    const auto move = [&](int x, int y) {
+        std::system(("xdotool mousemove --window " + window + " " + std::to_string(x) + " " +
+                     std::to_string(y))
+                        .c_str());
+        std::this_thread::sleep_for(std::chrono::milliseconds(500));
+    };
+    // The captured pointer is held at the window centre (320, 240) and each move reads as its
+    // distance from there. The first move after the capture starts only places the pointer.
+    move(321, 240);
+    // The cursor starts on "New Game" (320, 167); 115 down lies on "Options" (hit at 270..303).
+    move(320, 355);
+    ASSERT_TRUE(LogHas("Set focus to 'btn_options' val = true")) << Log();
+    // A click is shorter than a frame: its press must still be seen.
+    std::system("xdotool click 1");
+    ASSERT_TRUE(LogHas("Initializing menu: Options")) << Log();
+    program.Signal(SIGTERM);
+    ASSERT_TRUE(program.Exited(std::chrono::seconds(30)));
+    EXPECT_EQ(program.Status(), 0);
+}
+
 // A one-player save as the session writes it at the hub.
 constexpr const char* kKeeperSave = R"(<?xml version="1.0" ?>
 <savegame>
