@@ -3,6 +3,8 @@
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
 
+#include <dlfcn.h>
+
 #include <cstdlib>
 #include <filesystem>
 #include <string>
@@ -44,6 +46,22 @@ std::filesystem::path MakeRunFolder()
     return pattern;
 }
 
+// SDL, SDL_image and Mesa open these libraries at run time and close them again on shut-down.
+// Allocations they keep for the life of the process then point into code that is gone, and the
+// leak checker can neither name nor suppress them; held loaded, they stay attributable to their
+// library (tests/support/lsan.supp). Libraries that are not installed are skipped.
+void KeepSystemLibrariesLoaded()
+{
+    for (const char* library :
+         {"libX11.so.6", "libXext.so.6", "libXcursor.so.1", "libXi.so.6", "libXfixes.so.3",
+          "libXrandr.so.2", "libXss.so.1", "libxkbcommon.so.0", "libGL.so.1", "libGLX_mesa.so.0",
+          "libdbus-1.so.3", "libpng16.so.16", "libjpeg.so.62", "libtiff.so.6", "libwebp.so.7",
+          "/usr/lib/x86_64-linux-gnu/dri/swrast_dri.so",
+          "/usr/lib/aarch64-linux-gnu/dri/swrast_dri.so"}) {
+        dlopen(library, RTLD_LAZY | RTLD_NODELETE);
+    }
+}
+
 } // namespace
 
 int main(int argc, char** argv)
@@ -53,6 +71,7 @@ int main(int argc, char** argv)
     setenv("SDL_AUDIODRIVER", "dummy", 0);
     // SDL's video start-up under Xvfb without a session bus leaks inside libdbus.
     setenv("DBUS_SESSION_BUS_ADDRESS", "unix:path=/nonexistent", 0);
+    KeepSystemLibrariesLoaded();
     testing::InitGoogleMock(&argc, argv);
     const std::filesystem::path run = MakeRunFolder();
     testing::UnitTest::GetInstance()->listeners().Append(new FreshDataHome(run));

@@ -16,6 +16,8 @@
 #include "XGraphics.h"
 #include "XLogManager.h"
 
+#include "KDisplay.h"
+#include "private_display.h"
 #include "test_files.h"
 
 #include <gtest/gtest.h>
@@ -26,19 +28,6 @@
 #include <unistd.h>
 
 namespace {
-
-std::string Output(const std::string& command)
-{
-    std::string out;
-    if (FILE* pipe = popen(command.c_str(), "r")) {
-        char buffer[256];
-        while (fgets(buffer, sizeof buffer, pipe) != nullptr) {
-            out += buffer;
-        }
-        pclose(pipe);
-    }
-    return out;
-}
 
 class CampaignWindow : public testing::Test {
 protected:
@@ -74,21 +63,10 @@ protected:
     void Hold(const std::string& key, double seconds, int turns)
     {
         if (window_.empty()) {
-            // The window may map a moment after the first frames; the main loop keeps turning
-            // meanwhile.
-            const std::string search = "timeout 2 xdotool search --onlyvisible --pid " +
-                                       std::to_string(getpid()) + " 2>/dev/null | head -1";
-            for (int tries = 0; tries < 40 && window_.empty() && !windowMissing_; ++tries) {
-                Turns(5);
-                window_ = Output(search);
-                while (!window_.empty() && window_.back() == '\n') {
-                    window_.pop_back();
-                }
-            }
-            windowMissing_ = window_.empty(); // one search per test, not one per key
-            ASSERT_FALSE(window_.empty())
-                << "no window of this process; windows named Quellbay: "
-                << Output("timeout 2 xdotool search --name Quellbay 2>&1");
+            // The window maps a moment after the first frames: let the main loop turn first.
+            Turns(5);
+            window_ = X11WindowId(app_.GetDisplay()->GetWindowHandle());
+            ASSERT_FALSE(window_.empty()) << "no window of this process";
             std::system(("xdotool mousemove --window " + window_ + " 320 240").c_str());
         }
         std::system(("(xdotool keydown " + key + "; sleep " + std::to_string(seconds) +
@@ -159,7 +137,6 @@ protected:
     testfiles::ScopedEnv dataDir_{"QUELLBAY_DATA_DIR", QUELLBAY_STAGE_DIR};
     Quellbay app_;
     std::string window_;
-    bool windowMissing_ = false;
 };
 
 class CampaignLevel : public CampaignWindow, public testing::WithParamInterface<const char*> {};

@@ -5,6 +5,10 @@
 #include <string>
 #include <sys/types.h>
 
+// The X window id of an SDL window of this process as xdotool takes it; empty when there is
+// none. Asked of SDL itself, so no search of the server can miss a window under load.
+std::string X11WindowId(struct SDL_Window* window);
+
 class PrivateDisplay {
 public:
     PrivateDisplay();

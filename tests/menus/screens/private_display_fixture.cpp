@@ -1,6 +1,9 @@
 // A private X server for one test: started on a free display number, stopped with the test.
 #include "private_display.h"
 
+#include <SDL.h>
+#include <SDL_syswm.h>
+
 #include <csignal>
 #include <spawn.h>
 #include <sys/wait.h>
@@ -44,4 +47,15 @@ PrivateDisplay::~PrivateDisplay()
         kill(pid_, SIGTERM);
         waitpid(pid_, nullptr, 0);
     }
+}
+
+std::string X11WindowId(SDL_Window* window)
+{
+    SDL_SysWMinfo info;
+    SDL_VERSION(&info.version);
+    if (window == nullptr || !SDL_GetWindowWMInfo(window, &info) ||
+        info.subsystem != SDL_SYSWM_X11) {
+        return {};
+    }
+    return std::to_string(static_cast<unsigned long>(info.info.x11.window));
 }

@@ -19,6 +19,7 @@
 #include "XLogManager.h"
 #include "XPaths.h"
 
+#include "KDisplay.h"
 #include "private_display.h"
 #include "test_files.h"
 
@@ -30,19 +31,6 @@
 #include <unistd.h>
 
 namespace {
-
-std::string Output(const std::string& command)
-{
-    std::string out;
-    if (FILE* pipe = popen(command.c_str(), "r")) {
-        char buffer[256];
-        while (fgets(buffer, sizeof buffer, pipe) != nullptr) {
-            out += buffer;
-        }
-        pclose(pipe);
-    }
-    return out;
-}
 
 class SessionWindow : public testing::Test {
 protected:
@@ -98,16 +86,9 @@ protected:
     }
     void PointAtWindow()
     {
-        // The window may be mapped a few turns after it was made: look again meanwhile.
-        for (int i = 0; i < 50 && window_.empty(); ++i) {
-            window_ = Output("xdotool search --onlyvisible --pid " + std::to_string(getpid()) +
-                             " 2>/dev/null | head -1");
-            while (!window_.empty() && window_.back() == '\n') {
-                window_.pop_back();
-            }
-            if (window_.empty()) {
-                Turns(4);
-            }
+        if (window_.empty()) {
+            Turns(4); // the window maps a few turns after it was made
+            window_ = X11WindowId(app_.GetDisplay()->GetWindowHandle());
         }
         if (!mouseMoved_) {
             ASSERT_FALSE(window_.empty()) << "no window of this process";
