@@ -263,3 +263,12 @@ bool Animation::ReachedActionFrame()
     }
     return false;
 }
+
+std::unique_ptr<Animation> RequiredAnimation(const XXMLNode& root, const std::string& name)
+{
+    auto animation = std::make_unique<Animation>(root, name);
+    if (!animation->IsValid()) {
+        throw XMLError(XMLError::kNodeMissing, "animation " + name);
+    }
+    return animation;
+}

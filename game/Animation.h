@@ -8,6 +8,7 @@
 #include "XRect.h"
 
 #include <cstdint>
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -107,3 +108,7 @@ private:
     bool stepDue_ = false;
     XPoint bulletPoint_; // where in the frame a bullet starts
 };
+
+// root's animation called name, for objects that cannot do without it: throws XMLError (node
+// missing, "animation <name>") when it is missing or not valid.
+std::unique_ptr<Animation> RequiredAnimation(const XXMLNode& root, const std::string& name);

@@ -37,11 +37,7 @@ bool Container::LoadFromNode(const XXMLNode& root)
         dropOffset_ = root.GetChild("dropoffset")->GetPoint();
         LoadSounds(root);
         for (const char* name : kAnimationNames) {
-            auto animation = std::make_unique<Animation>(root, name);
-            if (!animation->IsValid()) {
-                throw XMLError(XMLError::kNodeMissing, std::string("animation ") + name);
-            }
-            AddAnimation(std::move(animation));
+            AddAnimation(RequiredAnimation(root, name));
         }
         SetCurrentAnimationIndex(DoorState::kClosed);
     } catch (const XMLError& error) {

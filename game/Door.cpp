@@ -58,11 +58,7 @@ bool Door::LoadFromNode(const XXMLNode& root)
             SetDrawLayer(2);
         }
         for (const char* name : kAnimationNames) {
-            auto animation = std::make_unique<Animation>(root, name);
-            if (!animation->IsValid()) {
-                throw XMLError(XMLError::kNodeMissing, std::string("animation ") + name);
-            }
-            AddAnimation(std::move(animation));
+            AddAnimation(RequiredAnimation(root, name));
         }
         SetCurrentAnimationIndex(DoorState::kClosed);
     } catch (const XMLError& error) {

@@ -74,11 +74,7 @@ bool Key::LoadFromNode(const XXMLNode& root)
         }
         keyType_ =
             root.GetChild("keytype")->text == "permanent" ? KeyType::kPermanent : KeyType::kRegular;
-        auto idle = std::make_unique<Animation>(root, "idle");
-        if (!idle->IsValid()) {
-            throw XMLError(XMLError::kNodeMissing, "animation idle");
-        }
-        AddAnimation(std::move(idle));
+        AddAnimation(RequiredAnimation(root, "idle"));
         SetCurrentAnimationIndex(0);
     } catch (const XMLError& error) {
         XLogManager::Instance()->Log(1, "Failed to load Key: " + error.GetErrorText());

@@ -205,20 +205,12 @@ bool PowerUp::LoadFromNode(const XXMLNode& root)
         if (root.HasChild("points")) {
             points_ = StringToInt(root.GetChild("points")->text);
         }
-        auto idle = std::make_unique<Animation>(root, "idle");
-        if (!idle->IsValid()) {
-            throw XMLError(XMLError::kNodeMissing, "animation idle");
-        }
-        AddAnimation(std::move(idle));
+        AddAnimation(RequiredAnimation(root, "idle"));
         for (const char* name : {"appear", "disappear"}) {
             if (!root.HasChildWithAttribute("animation", "name", name)) {
                 continue;
             }
-            auto animation = std::make_unique<Animation>(root, name);
-            if (!animation->IsValid()) {
-                throw XMLError(XMLError::kNodeMissing, std::string("animation ") + name);
-            }
-            AddAnimation(std::move(animation));
+            AddAnimation(RequiredAnimation(root, name));
             (std::string(name) == "appear" ? hasAppear_ : hasDisappear_) = true;
         }
         SetCurrentAnimationIndex(kIdle);

@@ -43,11 +43,7 @@ bool Teleporter::LoadFromNode(const XXMLNode& root)
             names.push_back("off");
         }
         for (const char* name : names) {
-            auto animation = std::make_unique<Animation>(root, name);
-            if (!animation->IsValid()) {
-                throw XMLError(XMLError::kNodeMissing, std::string("animation ") + name);
-            }
-            AddAnimation(std::move(animation));
+            AddAnimation(RequiredAnimation(root, name));
         }
         SetCurrentAnimationIndex(receiveOnly_ ? kOff : kIdle);
         teleportFrame_ = GetAnimation(GetAnimationCount() - 1)->ActionFrame() + kHandOverDelay;

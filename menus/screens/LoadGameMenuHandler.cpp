@@ -27,18 +27,6 @@ constexpr const char* kPlayerControls[] = {"txtbox_p1_playername",   "txtbox_p1_
                                            "p1_character_image",     "btn_p1_controller_right",
                                            "btn_p1_controller_left", "p1_character_name"};
 
-std::string ForPlayer(const char* name, int player)
-{
-    std::string text = name;
-    text.replace(text.find("p1"), 2, player == 1 ? "p1" : "p2");
-    return text;
-}
-
-MenuTextBox& ControllerBox(Menu* menu, const std::string& button)
-{
-    return RequiredControl<MenuTextBox>(menu, RequiredControl<MenuButton>(menu, button).GetData());
-}
-
 // Whether the text is a whole decimal number.
 bool IsNumber(const std::string& text)
 {

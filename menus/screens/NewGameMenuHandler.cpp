@@ -35,20 +35,6 @@ constexpr const char* kDifficultyControls[] = {"txt_difficulty", "btn_difficulty
 constexpr const char* kPopupControls[] = {"txt_continuesaved", "btn_popupnewgame",
                                           "btn_popuploadgame", "btn_popupback"};
 
-// "p1_..." or "p2_..." for a player 1 or 2.
-std::string ForPlayer(const char* name, int player)
-{
-    std::string text = name;
-    text.replace(text.find("p1"), 2, player == 1 ? "p1" : "p2");
-    return text;
-}
-
-// The text box a controller button names in its data.
-MenuTextBox& ControllerBox(Menu* menu, const std::string& button)
-{
-    return RequiredControl<MenuTextBox>(menu, RequiredControl<MenuButton>(menu, button).GetData());
-}
-
 } // namespace
 
 std::string NewGameMenuHandler::DifficultyLabel(int difficulty)

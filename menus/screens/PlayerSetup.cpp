@@ -1,7 +1,10 @@
 #include "PlayerSetup.h"
 
+#include "MenuButton.h"
 #include "MenuObject.h"
+#include "MenuTextBox.h"
 #include "Quellbay.h"
+#include "ScreenInput.h"
 #include "XGraphics.h"
 #include "XIniFile.h"
 #include "XInputBackend.h"
@@ -146,4 +149,16 @@ void PlayerSetup::SaveControllers() const
     XIniFile settings(SettingsPath());
     settings.SetString("", "game", "p1controller", IntToString(player1Controller));
     settings.SetString("", "game", "p2controller", IntToString(player2Controller));
+}
+
+std::string ForPlayer(const char* name, int player)
+{
+    std::string text = name;
+    text.replace(text.find("p1"), 2, player == 1 ? "p1" : "p2");
+    return text;
+}
+
+MenuTextBox& ControllerBox(Menu* menu, const std::string& button)
+{
+    return RequiredControl<MenuTextBox>(menu, RequiredControl<MenuButton>(menu, button).GetData());
 }

@@ -7,6 +7,8 @@
 #include <string>
 #include <vector>
 
+class Menu;
+class MenuTextBox;
 class XGraphics;
 class XInputDevice;
 class XPicture;
@@ -73,3 +75,10 @@ public:
 
 // The settings file in the player data folder.
 std::string SettingsPath();
+
+// A control name of player 1's ("p1_...") as player `player`'s: "p1" becomes "p2" for player 2.
+std::string ForPlayer(const char* name, int player);
+
+// The text box a controller button names in its data; XMLError when the screen's file lacks
+// either.
+MenuTextBox& ControllerBox(Menu* menu, const std::string& button);

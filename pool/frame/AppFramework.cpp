@@ -317,30 +317,36 @@ void AppFramework::SelectFullscreenMode(std::uint32_t width, std::uint32_t heigh
     windowed = false;
 }
 
-HResult AppFramework::CreateDeviceForCurrentMode()
+void AppFramework::ApplyModeToPresentParameters()
 {
-    AdapterInfo& adapter = adapters[currentAdapter];
-    DeviceInfo& info = CurrentDevice();
+    const DeviceInfo& info = CurrentDevice();
     const ModeInfo& mode = info.Modes[info.CurrentMode];
-    AdjustWindowForChange();
-    presentParameters = PresentParameters{};
     presentParameters.Windowed = info.Windowed;
-    presentParameters.BackBufferCount = 1;
     presentParameters.MultiSampleType = info.MultiSampleType;
-    presentParameters.SwapEffect = 1;
-    presentParameters.EnableAutoDepthStencil = useDepthBuffer;
     presentParameters.AutoDepthStencilFormat = mode.DepthStencilFormat;
     if (info.Windowed) {
         presentParameters.BackBufferWidth =
             static_cast<std::uint32_t>(clientRect.right - clientRect.left);
         presentParameters.BackBufferHeight =
             static_cast<std::uint32_t>(clientRect.bottom - clientRect.top);
-        presentParameters.BackBufferFormat = adapter.DesktopMode.PixelFormat;
+        presentParameters.BackBufferFormat = adapters[currentAdapter].DesktopMode.PixelFormat;
     } else {
         presentParameters.BackBufferWidth = mode.Width;
         presentParameters.BackBufferHeight = mode.Height;
         presentParameters.BackBufferFormat = mode.PixelFormat;
     }
+}
+
+HResult AppFramework::CreateDeviceForCurrentMode()
+{
+    const DeviceInfo& info = CurrentDevice();
+    const ModeInfo& mode = info.Modes[info.CurrentMode];
+    AdjustWindowForChange();
+    presentParameters = PresentParameters{};
+    presentParameters.BackBufferCount = 1;
+    presentParameters.SwapEffect = 1;
+    presentParameters.EnableAutoDepthStencil = useDepthBuffer;
+    ApplyModeToPresentParameters();
     return direct3D->CreateDevice(currentAdapter, info.DeviceType, window.get(), mode.Behavior,
                                   presentParameters, &device);
 }
@@ -404,28 +410,13 @@ HResult AppFramework::Resize3DEnvironment()
 HResult AppFramework::ToggleFullscreen()
 {
     DeviceInfo& info = CurrentDevice();
-    AdapterInfo& adapter = adapters[currentAdapter];
     if (!windowed && !info.CanDoWindowed)
         return ForceWindowed();
     ready = false;
     windowed = !windowed;
     info.Windowed = windowed;
     AdjustWindowForChange();
-    const ModeInfo& mode = info.Modes[info.CurrentMode];
-    presentParameters.Windowed = windowed;
-    presentParameters.MultiSampleType = info.MultiSampleType;
-    presentParameters.AutoDepthStencilFormat = mode.DepthStencilFormat;
-    if (windowed) {
-        presentParameters.BackBufferWidth =
-            static_cast<std::uint32_t>(clientRect.right - clientRect.left);
-        presentParameters.BackBufferHeight =
-            static_cast<std::uint32_t>(clientRect.bottom - clientRect.top);
-        presentParameters.BackBufferFormat = adapter.DesktopMode.PixelFormat;
-    } else {
-        presentParameters.BackBufferWidth = mode.Width;
-        presentParameters.BackBufferHeight = mode.Height;
-        presentParameters.BackBufferFormat = mode.PixelFormat;
-    }
+    ApplyModeToPresentParameters();
     if (Failed(Resize3DEnvironment()))
         return windowed ? ForceWindowed() : ResultFail;
     if (windowed && window != nullptr) {

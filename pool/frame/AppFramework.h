@@ -174,6 +174,9 @@ public:
     static AppFramework* Instance() { return instance_; }
 
 private:
+    // Windowed, multisampling, depth format and back-buffer size and format from the current
+    // device and mode (the client area's size and the desktop format when windowed).
+    void ApplyModeToPresentParameters();
     HResult CreateDeviceForCurrentMode();
     static AppFramework* instance_;
 };

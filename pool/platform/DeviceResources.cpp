@@ -97,60 +97,47 @@ std::vector<std::uint8_t> Texture::ToRgba() const
     return rgba;
 }
 
-VertexBuffer::VertexBuffer(std::uint32_t length, std::uint32_t fvf) : bytes_(length, 0), fvf_(fvf)
+DeviceBuffer::DeviceBuffer(std::uint32_t length) : bytes_(length, 0)
 {
 }
 
-VertexBuffer::~VertexBuffer()
+DeviceBuffer::~DeviceBuffer()
 {
     if (glName != 0 && g_releaseBuffer != nullptr)
         g_releaseBuffer(glName);
 }
 
-DeviceResult VertexBuffer::Lock(std::uint32_t offset, std::uint32_t size, std::uint8_t** data,
+DeviceResult DeviceBuffer::Lock(std::uint32_t offset, std::uint32_t size, std::uint8_t** data,
                                 std::uint32_t)
 {
     return LockRange(bytes_, offset, size, data);
 }
 
-DeviceResult VertexBuffer::Unlock()
+DeviceResult DeviceBuffer::Unlock()
 {
     dirty = true;
     return DeviceOk;
+}
+
+VertexBuffer::VertexBuffer(std::uint32_t length, std::uint32_t fvf)
+    : DeviceBuffer(length), fvf_(fvf)
+{
 }
 
 IndexBuffer::IndexBuffer(std::uint32_t length, Format format)
-    : bytes_(length, 0), format_(format == FMT_INDEX32 ? FMT_INDEX32 : FMT_INDEX16)
+    : DeviceBuffer(length), format_(format == FMT_INDEX32 ? FMT_INDEX32 : FMT_INDEX16)
 {
-}
-
-IndexBuffer::~IndexBuffer()
-{
-    if (glName != 0 && g_releaseBuffer != nullptr)
-        g_releaseBuffer(glName);
-}
-
-DeviceResult IndexBuffer::Lock(std::uint32_t offset, std::uint32_t size, std::uint8_t** data,
-                               std::uint32_t)
-{
-    return LockRange(bytes_, offset, size, data);
-}
-
-DeviceResult IndexBuffer::Unlock()
-{
-    dirty = true;
-    return DeviceOk;
 }
 
 std::uint32_t IndexBuffer::IndexAt(std::uint32_t i) const
 {
     if (format_ == FMT_INDEX32) {
         std::uint32_t value = 0;
-        std::memcpy(&value, bytes_.data() + static_cast<std::size_t>(i) * 4, 4);
+        std::memcpy(&value, Data() + static_cast<std::size_t>(i) * 4, 4);
         return value;
     }
     std::uint16_t value = 0;
-    std::memcpy(&value, bytes_.data() + static_cast<std::size_t>(i) * 2, 2);
+    std::memcpy(&value, Data() + static_cast<std::size_t>(i) * 2, 2);
     return value;
 }
 

@@ -45,52 +45,53 @@ private:
     bool locked_ = false;
 };
 
-class VertexBuffer {
+// What vertex and index buffers share: the memory copy, locked by byte range, and the uploaded
+// copy's GL name, released when the buffer goes.
+class DeviceBuffer {
 public:
-    VertexBuffer(std::uint32_t length, std::uint32_t fvf);
-    ~VertexBuffer();
-    VertexBuffer(const VertexBuffer&) = delete;
-    VertexBuffer& operator=(const VertexBuffer&) = delete;
+    DeviceBuffer(const DeviceBuffer&) = delete;
+    DeviceBuffer& operator=(const DeviceBuffer&) = delete;
 
     // offset and size in bytes; size 0 means to the end. Out of range gives DeviceInvalidCall.
     DeviceResult Lock(std::uint32_t offset, std::uint32_t size, std::uint8_t** data,
                       std::uint32_t flags);
     DeviceResult Unlock();
     std::uint32_t Length() const { return static_cast<std::uint32_t>(bytes_.size()); }
-    std::uint32_t Fvf() const { return fvf_; }
     const std::uint8_t* Data() const { return bytes_.data(); }
 
+    // Backend bookkeeping: the uploaded copy and whether the memory copy changed since.
     unsigned glName = 0;
     bool dirty = true;
 
+protected:
+    explicit DeviceBuffer(std::uint32_t length);
+    ~DeviceBuffer();
+
 private:
     std::vector<std::uint8_t> bytes_;
+};
+
+class VertexBuffer : public DeviceBuffer {
+public:
+    VertexBuffer(std::uint32_t length, std::uint32_t fvf);
+
+    std::uint32_t Fvf() const { return fvf_; }
+
+private:
     std::uint32_t fvf_;
 };
 
-class IndexBuffer {
+class IndexBuffer : public DeviceBuffer {
 public:
     IndexBuffer(std::uint32_t length, Format format);
-    ~IndexBuffer();
-    IndexBuffer(const IndexBuffer&) = delete;
-    IndexBuffer& operator=(const IndexBuffer&) = delete;
 
-    DeviceResult Lock(std::uint32_t offset, std::uint32_t size, std::uint8_t** data,
-                      std::uint32_t flags);
-    DeviceResult Unlock();
-    std::uint32_t Length() const { return static_cast<std::uint32_t>(bytes_.size()); }
     Format IndexFormat() const { return format_; }
     std::uint32_t IndexSize() const { return format_ == FMT_INDEX32 ? 4u : 2u; }
     std::uint32_t IndexCount() const { return Length() / IndexSize(); }
     // The index at position i (no range check beyond the buffer: callers validate).
     std::uint32_t IndexAt(std::uint32_t i) const;
-    const std::uint8_t* Data() const { return bytes_.data(); }
-
-    unsigned glName = 0;
-    bool dirty = true;
 
 private:
-    std::vector<std::uint8_t> bytes_;
     Format format_;
 };
 

@@ -1,5 +1,6 @@
 #include "HighScoreTable.h"
 
+#include "ByteWords.h"
 #include "Folders.h"
 
 #include <algorithm>
@@ -12,21 +13,6 @@ constexpr std::uint8_t kLineFeed = 0x0A;
 constexpr std::uint8_t kCarriageReturn = 0x0D;
 constexpr std::size_t kReservedOffset = HighScoreEntry::kNameBytes;
 constexpr std::size_t kScoreOffset = kReservedOffset + 4;
-
-void PutWord(std::uint8_t* out, std::int32_t value)
-{
-    const auto bits = static_cast<std::uint32_t>(value);
-    for (int i = 0; i < 4; ++i)
-        out[i] = static_cast<std::uint8_t>(bits >> (8 * i));
-}
-
-std::int32_t GetWord(const std::uint8_t* in)
-{
-    std::uint32_t bits = 0;
-    for (int i = 0; i < 4; ++i)
-        bits |= static_cast<std::uint32_t>(in[i]) << (8 * i);
-    return static_cast<std::int32_t>(bits);
-}
 
 } // namespace
 
@@ -92,7 +78,7 @@ std::array<std::uint8_t, HighScoreTable::kTableBytes> HighScoreTable::Encode() c
         for (const HighScoreEntry& entry : entries) {
             std::memcpy(out, entry.name.data(), entry.name.size());
             std::memcpy(out + kReservedOffset, entry.reserved.data(), entry.reserved.size());
-            PutWord(out + kScoreOffset, entry.score);
+            platform::PutLittleWord(out + kScoreOffset, entry.score);
             out += kEntryBytes;
         }
     }
@@ -110,7 +96,7 @@ void HighScoreTable::Decode(std::span<const std::uint8_t> bytes)
         for (HighScoreEntry& entry : entries) {
             std::memcpy(entry.name.data(), in, entry.name.size());
             std::memcpy(entry.reserved.data(), in + kReservedOffset, entry.reserved.size());
-            entry.score = GetWord(in + kScoreOffset);
+            entry.score = platform::GetLittleWord(in + kScoreOffset);
             in += kEntryBytes;
         }
     }

@@ -1,9 +1,9 @@
 #include "ScoreSubmission.h"
 
 #include "Hooks.h"
+#include "WebAddresses.h"
 
 #include <cstdio>
-#include <cstdlib>
 
 namespace {
 
@@ -22,12 +22,6 @@ std::string Hex(std::int32_t value)
     std::snprintf(text, sizeof text, "0x%x",
                   static_cast<unsigned>(static_cast<std::uint32_t>(value)));
     return text;
-}
-
-bool IsHostCharacter(char c)
-{
-    return (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z') || (c >= '0' && c <= '9') || c == '.' ||
-           c == '-' || c == ':' || c == '[' || c == ']';
 }
 
 } // namespace
@@ -106,17 +100,7 @@ std::string PercentEncode(std::string_view text)
 
 std::string TournamentServiceHost()
 {
-    const char* value = std::getenv("CORVANTA_TOURNAMENT_HOST");
-    if (value == nullptr || *value == '\0')
-        return kDefaultHost;
-    const std::string host(value);
-    for (const char c : host) {
-        if (!IsHostCharacter(c)) {
-            std::fprintf(stderr, "CORVANTA_TOURNAMENT_HOST is not a host name: %s\n", value);
-            return kDefaultHost;
-        }
-    }
-    return host;
+    return TournamentHost(kDefaultHost);
 }
 
 SubmissionOutcome SubmitScore(const SubmissionForm& form)

@@ -1,5 +1,6 @@
 #include "TournamentRecord.h"
 
+#include "ByteWords.h"
 #include "Folders.h"
 
 #include <algorithm>
@@ -15,21 +16,6 @@ constexpr std::size_t kDisplayOffset = 8;
 constexpr std::size_t kLetterOffset = kDisplayOffset + ContestRecord::kTextBytes;
 constexpr std::size_t kLessenedOffset = kLetterOffset + ContestRecord::kTextBytes;
 constexpr std::size_t kContestOffset = kLessenedOffset + 4;
-
-void PutWord(std::uint8_t* out, std::int32_t value)
-{
-    const auto bits = static_cast<std::uint32_t>(value);
-    for (int i = 0; i < 4; ++i)
-        out[i] = static_cast<std::uint8_t>(bits >> (8 * i));
-}
-
-std::int32_t GetWord(const std::uint8_t* in)
-{
-    std::uint32_t bits = 0;
-    for (int i = 0; i < 4; ++i)
-        bits |= static_cast<std::uint32_t>(in[i]) << (8 * i);
-    return static_cast<std::int32_t>(bits);
-}
 
 // a * score + offset in 32-bit two's complement, without signed overflow.
 std::int32_t WrappedWord(std::uint32_t factor, int score, std::int32_t offset)
@@ -93,12 +79,12 @@ std::string ContestRecord::LetterText() const
 std::array<std::uint8_t, ContestRecord::kBytes> ContestRecord::Encode() const
 {
     std::array<std::uint8_t, kBytes> bytes{};
-    PutWord(&bytes[0], doubledScore);
-    PutWord(&bytes[4], tripledScore);
+    platform::PutLittleWord(&bytes[0], doubledScore);
+    platform::PutLittleWord(&bytes[4], tripledScore);
     std::memcpy(&bytes[kDisplayOffset], displayText.data(), kTextBytes);
     std::memcpy(&bytes[kLetterOffset], letterText.data(), kTextBytes);
-    PutWord(&bytes[kLessenedOffset], lessenedScore);
-    PutWord(&bytes[kContestOffset], contestId);
+    platform::PutLittleWord(&bytes[kLessenedOffset], lessenedScore);
+    platform::PutLittleWord(&bytes[kContestOffset], contestId);
     return bytes;
 }
 
@@ -107,12 +93,12 @@ std::optional<ContestRecord> ContestRecord::Decode(std::span<const std::uint8_t>
     if (bytes.size() < kBytes)
         return std::nullopt;
     ContestRecord record;
-    record.doubledScore = GetWord(&bytes[0]);
-    record.tripledScore = GetWord(&bytes[4]);
+    record.doubledScore = platform::GetLittleWord(&bytes[0]);
+    record.tripledScore = platform::GetLittleWord(&bytes[4]);
     std::memcpy(record.displayText.data(), &bytes[kDisplayOffset], kTextBytes);
     std::memcpy(record.letterText.data(), &bytes[kLetterOffset], kTextBytes);
-    record.lessenedScore = GetWord(&bytes[kLessenedOffset]);
-    record.contestId = GetWord(&bytes[kContestOffset]);
+    record.lessenedScore = platform::GetLittleWord(&bytes[kLessenedOffset]);
+    record.contestId = platform::GetLittleWord(&bytes[kContestOffset]);
     return record;
 }
 
@@ -122,7 +108,7 @@ std::int32_t ReadContestId()
     const auto bytes = path ? platform::ReadWholeFile(*path, kMaxRecordFileBytes) : std::nullopt;
     if (!bytes || bytes->size() < 4)
         return 0;
-    return GetWord(bytes->data());
+    return platform::GetLittleWord(bytes->data());
 }
 
 std::optional<ContestRecord> ReadContestRecord()

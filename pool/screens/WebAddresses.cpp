@@ -62,9 +62,9 @@ std::string GameSiteAddress()
     return FromEnvironment("CORVANTA_SITE_URL", DefaultSiteAddress, IsWebAddress);
 }
 
-std::string TournamentHost()
+std::string TournamentHost(const char* fallback)
 {
-    return FromEnvironment("CORVANTA_TOURNAMENT_HOST", DefaultTournamentHost, IsHostName);
+    return FromEnvironment("CORVANTA_TOURNAMENT_HOST", fallback, IsHostName);
 }
 
 std::string TournamentPageAddress()

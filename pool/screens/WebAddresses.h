@@ -17,8 +17,9 @@ inline constexpr const char* DefaultLobbySiteAddress = "http://127.0.0.1:8080/";
 // The game's web site (the help screen's "Website").
 std::string GameSiteAddress();
 
-// The tournament service's host, as used in its addresses.
-std::string TournamentHost();
+// The tournament service's host, as used in its addresses: CORVANTA_TOURNAMENT_HOST when it is a
+// plain host name or address (with an optional port), else `fallback` (a bad value is logged).
+std::string TournamentHost(const char* fallback = DefaultTournamentHost);
 // The tournament's web page: http://<host>/.
 std::string TournamentPageAddress();
 

@@ -7,13 +7,14 @@
 #include "graphic_onscreen.h"
 #include "graphic_pictures.h"
 
+#include "sdl_gl_session.h"
+
 #include <SDL.h>
 #include <SDL_opengl.h>
 #include <gtest/gtest.h>
 
 #include <cstdlib>
 #include <cstring>
-#include <dlfcn.h>
 #include <filesystem>
 #include <memory>
 #include <vector>
@@ -29,26 +30,6 @@ using graphic_test::OnScreen;
 using graphic_test::ScreenPixel;
 using graphic_test::SolidPicture;
 using graphic_test::TestPicture;
-
-// SDL keeps its session-bus connection until SDL_Quit; end it with the program so the leak
-// checker sees everything released. Mesa's software driver keeps a few allocations for the
-// life of the process; held loaded, they stay reachable instead of turning into leaks when the
-// driver is unloaded with the last context.
-class SdlShutdown : public testing::Environment {
-public:
-    void SetUp() override
-    {
-        for (const char* driver :
-             {"/usr/lib/x86_64-linux-gnu/dri/swrast_dri.so",
-              "/usr/lib/aarch64-linux-gnu/dri/swrast_dri.so", "/usr/lib/dri/swrast_dri.so"}) {
-            if (dlopen(driver, RTLD_NOW | RTLD_NODELETE) != nullptr) {
-                break;
-            }
-        }
-    }
-    void TearDown() override { SDL_Quit(); }
-};
-testing::Environment* const sdlShutdown = testing::AddGlobalTestEnvironment(new SdlShutdown);
 
 TEST_F(OnScreen, PlainBlitLandsPixelExactOnBothTexturePaths)
 {

@@ -5,28 +5,12 @@
 #include "KDisplay.h"
 #include "KGraphic.h"
 
+#include "sdl_gl_session.h"
+
 #include <SDL.h>
 #include <SDL_opengl.h>
-#include <dlfcn.h>
 
 namespace {
-
-// Mesa's software driver stays loaded so its allocations stay reachable; SDL ends with the run.
-class SdlShutdown : public testing::Environment {
-public:
-    void SetUp() override
-    {
-        for (const char* driver :
-             {"/usr/lib/x86_64-linux-gnu/dri/swrast_dri.so",
-              "/usr/lib/aarch64-linux-gnu/dri/swrast_dri.so", "/usr/lib/dri/swrast_dri.so"}) {
-            if (dlopen(driver, RTLD_NOW | RTLD_NODELETE) != nullptr) {
-                break;
-            }
-        }
-    }
-    void TearDown() override { SDL_Quit(); }
-};
-testing::Environment* const sdlShutdown = testing::AddGlobalTestEnvironment(new SdlShutdown);
 
 class OnScreenFade : public MenuTest {
 protected:

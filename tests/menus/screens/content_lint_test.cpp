@@ -11,6 +11,7 @@
 #include "XLogManager.h"
 #include "XXMLNode.h"
 
+#include "screen_fixture.h"
 #include "test_files.h"
 
 #include <gtest/gtest.h>
@@ -91,22 +92,6 @@ const std::map<std::string, std::vector<std::string>> kRequiredControls = {
       "img_p2_key13", "img_p2_key14", "img_p2_key15"}},
 };
 
-// Headless services: pictures are decoded for their sizes, nothing is drawn.
-class LintServices : public MenuServices {
-public:
-    XGraphics* GetGraphics() override { return &graphics; }
-    XInputMgr* GetInput() override { return nullptr; }
-    MenuManager* GetMenuManager() override { return nullptr; }
-    bool GetShowFrameRate() const override { return false; }
-    void SetTextEntry(bool) override {}
-    bool GetTextEntry() const override { return false; }
-    std::string TakeTypedText() override { return {}; }
-    bool PlaySong(const std::string&, bool) override { return false; }
-    void RetireMenu(std::unique_ptr<Menu>) override {}
-
-    XGraphics graphics;
-};
-
 // Whether the file exists with exactly that case (the name, relative to resources/).
 bool ExistsExactly(const std::string& name)
 {
@@ -161,7 +146,8 @@ protected:
     {
         RegisterMenuScreens();
         XLogManager::Instance()->GetLog()->UseConsoleOutput(false);
-        services_.graphics.InitHeadless(640, 480);
+        graphics_.InitHeadless(640, 480);
+        services_.graphics = &graphics_;
         previous_ = MenuServices::SetInstance(&services_);
         // The load-game screen opens only with a save to list.
         testfiles::Write(fs::path(Quellbay::PlayerDataFolder()) / "Lint.sav",
@@ -183,7 +169,9 @@ protected:
     }
 
     testfiles::ScopedEnv dataDir_{"QUELLBAY_DATA_DIR", QUELLBAY_STAGE_DIR};
-    LintServices services_;
+    // Headless: pictures are decoded for their sizes, nothing is drawn.
+    XGraphics graphics_;
+    ScreenServices services_;
     MenuServices* previous_ = nullptr;
 };
 

@@ -8,35 +8,28 @@
 #include "XGraphics.h"
 #include "XLogManager.h"
 
+#include "screen_fixture.h"
 #include "test_files.h"
 
 #include <gtest/gtest.h>
 
 namespace {
 
-class InGameMenus : public testing::Test, public MenuServices {
+class InGameMenus : public testing::Test {
 protected:
     InGameMenus() : dataDir_("QUELLBAY_DATA_DIR", QUELLBAY_STAGE_DIR)
     {
         RegisterMenuScreens();
         XLogManager::Instance()->GetLog()->UseConsoleOutput(false);
         graphics_.InitHeadless(640, 480);
-        previous_ = MenuServices::SetInstance(this);
+        services_.graphics = &graphics_;
+        previous_ = MenuServices::SetInstance(&services_);
     }
     ~InGameMenus() override { MenuServices::SetInstance(previous_); }
 
-    XGraphics* GetGraphics() override { return &graphics_; }
-    XInputMgr* GetInput() override { return nullptr; }
-    MenuManager* GetMenuManager() override { return nullptr; }
-    bool GetShowFrameRate() const override { return false; }
-    void SetTextEntry(bool) override {}
-    bool GetTextEntry() const override { return false; }
-    std::string TakeTypedText() override { return {}; }
-    bool PlaySong(const std::string&, bool) override { return false; }
-    void RetireMenu(std::unique_ptr<Menu>) override {}
-
     testfiles::ScopedEnv dataDir_;
     XGraphics graphics_;
+    ScreenServices services_;
     MenuServices* previous_ = nullptr;
 };
 

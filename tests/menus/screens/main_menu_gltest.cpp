@@ -12,10 +12,10 @@
 #include "XLogManager.h"
 #include "XXMLNode.h"
 
+#include "sdl_gl_session.h"
 #include "test_files.h"
 
 #include <SDL.h>
-#include <dlfcn.h>
 #include <gtest/gtest.h>
 
 #include <filesystem>
@@ -23,25 +23,6 @@
 namespace fs = std::filesystem;
 
 namespace {
-
-// Mesa's software driver keeps a few allocations for the life of the process; held loaded,
-// they stay reachable instead of turning into leaks when the driver goes with the last context.
-// SDL's session-bus connection ends with SDL_Quit.
-class SdlShutdown : public testing::Environment {
-public:
-    void SetUp() override
-    {
-        for (const char* driver :
-             {"/usr/lib/x86_64-linux-gnu/dri/swrast_dri.so",
-              "/usr/lib/aarch64-linux-gnu/dri/swrast_dri.so", "/usr/lib/dri/swrast_dri.so"}) {
-            if (dlopen(driver, RTLD_NOW | RTLD_NODELETE) != nullptr) {
-                break;
-            }
-        }
-    }
-    void TearDown() override { SDL_Quit(); }
-};
-testing::Environment* const sdlShutdown = testing::AddGlobalTestEnvironment(new SdlShutdown);
 
 class MainMenu : public testing::Test {
 protected:
