@@ -6,7 +6,7 @@ find_package(GTest REQUIRED)
 # (unit, gl, audio, net, fuzz, slow). The shared main gives every test a fresh
 # XDG_DATA_HOME and the non-interactive switches.
 function(add_suite NAME)
-  cmake_parse_arguments(S "" "LABEL;TIMEOUT" "SOURCES;LIBS" ${ARGN})
+  cmake_parse_arguments(S "" "LABEL;TIMEOUT;LOCK" "SOURCES;LIBS" ${ARGN})
   if(NOT S_LABEL)
     set(S_LABEL unit)
   endif()
@@ -20,10 +20,14 @@ function(add_suite NAME)
   endif()
   add_executable(${NAME} ${S_SOURCES})
   target_link_libraries(${NAME} PRIVATE ${S_LIBS} test_main project_options)
+  set(properties LABELS ${S_LABEL} TIMEOUT ${S_TIMEOUT})
+  if(S_LOCK)
+    list(APPEND properties RESOURCE_LOCK ${S_LOCK})
+  endif()
   gtest_discover_tests(${NAME}
     DISCOVERY_MODE PRE_TEST
     DISCOVERY_TIMEOUT 60
-    PROPERTIES LABELS ${S_LABEL} TIMEOUT ${S_TIMEOUT})
+    PROPERTIES ${properties})
 endfunction()
 
 # add_folder_suites(<prefix> LIBS ...): the test programs of one tests/ folder,
@@ -32,8 +36,10 @@ endfunction()
 #   *_audiotest.cpp -> <prefix>_audio_tests  *_nettest.cpp  -> <prefix>_net_tests (net)
 #   *_slowtest.cpp  -> <prefix>_slow_tests (slow)
 # Shared fixtures of the folder go in *_fixture.cpp and are linked into each program.
+# With WINDOW_LOCK <name>, the folder's window tests (gl, net, slow) never run at the same time
+# as other tests holding that lock: real key presses and program windows under a loaded machine.
 function(add_folder_suites PREFIX)
-  cmake_parse_arguments(F "" "" "LIBS" ${ARGN})
+  cmake_parse_arguments(F "" "WINDOW_LOCK" "LIBS" ${ARGN})
   file(GLOB fixtures CONFIGURE_DEPENDS ${CMAKE_CURRENT_SOURCE_DIR}/*_fixture.cpp)
   foreach(kind IN ITEMS "test;unit;tests" "gltest;gl;gl_tests" "audiotest;audio;audio_tests"
                         "nettest;net;net_tests" "slowtest;slow;slow_tests")
@@ -42,7 +48,12 @@ function(add_folder_suites PREFIX)
     list(GET kind 2 name)
     file(GLOB sources CONFIGURE_DEPENDS ${CMAKE_CURRENT_SOURCE_DIR}/*_${suffix}.cpp)
     if(sources)
-      add_suite(${PREFIX}_${name} LABEL ${label} SOURCES ${sources} ${fixtures} LIBS ${F_LIBS})
+      set(lock)
+      if(F_WINDOW_LOCK AND NOT label STREQUAL "unit" AND NOT label STREQUAL "audio")
+        set(lock LOCK ${F_WINDOW_LOCK})
+      endif()
+      add_suite(${PREFIX}_${name} LABEL ${label} SOURCES ${sources} ${fixtures} LIBS ${F_LIBS}
+                ${lock})
       target_compile_definitions(${PREFIX}_${name} PRIVATE
         TEST_SOURCE_DIR="${CMAKE_CURRENT_SOURCE_DIR}"
         QUELLBAY_STAGE_DIR="${QUELLBAY_STAGE_DIR}" CORVANTA_STAGE_DIR="${CORVANTA_STAGE_DIR}")

@@ -20,6 +20,7 @@
 #include "private_display.h"
 #include "test_files.h"
 
+#include <SDL.h>
 #include <gtest/gtest.h>
 
 #include <cstdio>
@@ -39,6 +40,7 @@ protected:
         const char* words[] = {"quellbay", "windowed", "nomusic"};
         app_.Setup(3, words);
     }
+    void SetUp() override { ASSERT_FALSE(display_.Name().empty()) << "Xvfb did not start"; }
     ~CampaignWindow() override
     {
         app_.Unload();
@@ -63,10 +65,12 @@ protected:
     void Hold(const std::string& key, double seconds, int turns)
     {
         if (window_.empty()) {
-            // The window maps a moment after the first frames: let the main loop turn first.
-            Turns(5);
-            window_ = X11WindowId(app_.GetDisplay()->GetWindowHandle());
-            ASSERT_FALSE(window_.empty()) << "no window of this process";
+            // The window maps a moment after the first frames: the main loop keeps turning.
+            for (int tries = 0; tries < 40 && window_.empty(); ++tries) {
+                Turns(5);
+                window_ = X11WindowId(app_.GetDisplay()->GetWindowHandle());
+            }
+            ASSERT_FALSE(window_.empty()) << "no window of this process: " << SDL_GetError();
             std::system(("xdotool mousemove --window " + window_ + " 320 240").c_str());
         }
         std::system(("(xdotool keydown " + key + "; sleep " + std::to_string(seconds) +
@@ -134,6 +138,10 @@ protected:
         return true;
     }
 
+    // The keys go to the window under the pointer: no other test's window may be on this
+    // display.
+    PrivateDisplay display_;
+    testfiles::ScopedEnv displayName_{"DISPLAY", display_.Name().c_str()};
     testfiles::ScopedEnv dataDir_{"QUELLBAY_DATA_DIR", QUELLBAY_STAGE_DIR};
     Quellbay app_;
     std::string window_;

@@ -23,6 +23,7 @@
 #include "private_display.h"
 #include "test_files.h"
 
+#include <SDL.h>
 #include <gtest/gtest.h>
 
 #include <cstdio>
@@ -86,12 +87,13 @@ protected:
     }
     void PointAtWindow()
     {
-        if (window_.empty()) {
-            Turns(4); // the window maps a few turns after it was made
+        // The window maps a few turns after it was made: the main loop keeps turning.
+        for (int tries = 0; tries < 40 && window_.empty(); ++tries) {
+            Turns(4);
             window_ = X11WindowId(app_.GetDisplay()->GetWindowHandle());
         }
         if (!mouseMoved_) {
-            ASSERT_FALSE(window_.empty()) << "no window of this process";
+            ASSERT_FALSE(window_.empty()) << "no window of this process: " << SDL_GetError();
             mouseMoved_ = true;
             std::system(("xdotool mousemove --window " + window_ + " 320 240").c_str());
         }
