@@ -110,7 +110,7 @@ TEST_F(TwoClientsMatch, TwoClientsPlayAWholeMatchTheWinnerReportsItAndBothAreBac
         << trace.All();
     ASSERT_TRUE(WaitUntil([&] { return trace.Has("shot bob"); }, std::chrono::seconds(40)))
         << trace.All();
-    ASSERT_TRUE(WaitUntil([&] { return trace.HasContaining("won "); }, std::chrono::seconds(300)))
+    ASSERT_TRUE(WaitUntil([&] { return trace.HasContaining("won "); }, std::chrono::seconds(150)))
         << trace.All();
     const bool aliceWon = trace.Has("won alice");
     // Exactly one side reports the win.
