@@ -12,6 +12,8 @@
 #include <SDL.h>
 
 #include <algorithm>
+#include <cstdlib>
+#include <cstring>
 
 using namespace platform;
 
@@ -55,6 +57,8 @@ PoolGameApp::PoolGameApp(GlyphFactory glyphs)
     shotResult.highScoreKind = -1;
     shotResult.respotCount = 0;
     useDepthBuffer = true;
+    const char* autoPlayValue = std::getenv("CORVANTA_TEST_AUTOPLAY");
+    autoPlay = autoPlayValue != nullptr && std::strcmp(autoPlayValue, "1") == 0;
     fonts[Arial10] = std::make_unique<GameFont>("Arial", 10, 0, glyphs);
     fonts[Arial13] = std::make_unique<GameFont>("Arial", 13, 0, glyphs);
     fonts[Impact18] = std::make_unique<GameFont>("Impact", 18, 0, glyphs);

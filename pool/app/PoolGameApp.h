@@ -151,6 +151,7 @@ public:
     bool RouteNetMessage(std::uint32_t message, std::uintptr_t wParam, std::intptr_t lParam);
     // Once per frame: a close whose message may still be queued.
     void PollLobbyClosed();
+    void LeaveDeadLobbyScreens();
     void ApplyMatchSetup(const MatchSetup& setup);
     void LobbyLeaveGame(bool forfeit);
     void OnDisconnected();
@@ -196,6 +197,7 @@ public:
     void RoutePlayMessage(std::uint32_t message, std::uintptr_t wParam, std::intptr_t lParam);
     // The computer's and the remote player's turns (PoolGameApp_remote.cpp).
     void ComputerTurn();
+    void AutoPlayTurn();
     void NetworkTurn();
     void AnimateComputerShot();
     void AnimateRemoteShot();
@@ -275,6 +277,9 @@ public:
     bool cueVisible = true;
     bool ballsRolling = false;
     bool dropping = false;
+    // Test-only switch (CORVANTA_TEST_AUTOPLAY=1): the local lobby turns are played by the
+    // computer player's choice, so two processes can play a whole match unattended.
+    bool autoPlay = false;
     bool playRunning = false;
     int control = 0; // 0 local player, 1 computer, 2 remote player
     int dropFrame = 0;

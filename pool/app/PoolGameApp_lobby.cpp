@@ -63,6 +63,7 @@ bool PoolGameApp::RouteNetMessage(std::uint32_t message, std::uintptr_t wParam,
     if (message == WM_NET_CLOSED) {
         if (modalPage == nullptr && playActive)
             OnDisconnected();
+        LeaveDeadLobbyScreens();
         return true;
     }
     if (modalPage == &frontEnd) {
@@ -90,6 +91,21 @@ void PoolGameApp::PollLobbyClosed()
     SyncLobbyLinks();
     if (closed && modalPage == nullptr && playActive)
         OnDisconnected();
+    if (closed)
+        LeaveDeadLobbyScreens();
+}
+
+void PoolGameApp::LeaveDeadLobbyScreens()
+{
+    // Without the connection the lobby and room screens are dead ends (the room's Leave waits
+    // for the server's answer, and the tabs are hidden): back to the network-play screen, where
+    // the player can log in again.
+    LobbyScreen& lobby = frontEnd.netPlay.lobby;
+    if (frontEnd.current != &lobby && frontEnd.current != &lobby.room)
+        return;
+    frontEnd.netPlay.Reset();
+    frontEnd.current = &frontEnd.netPlay;
+    frontEnd.tabBarEnabled = true;
 }
 
 void PoolGameApp::SyncLobbyLinks()

@@ -110,7 +110,9 @@ HResult PoolGameApp::FrameMove()
     StepCamera();
     if (!ballsRolling) {
         if (!camera.flightActive) {
-            if (control == ControlLocal)
+            if (control == ControlLocal && autoPlay && LobbyGame())
+                AutoPlayTurn();
+            else if (control == ControlLocal)
                 HumanTurn();
             else if (control == ControlComputer)
                 ComputerTurn();

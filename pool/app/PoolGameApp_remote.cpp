@@ -84,6 +84,36 @@ void PoolGameApp::ComputerTurn()
     cueVisible = true;
 }
 
+void PoolGameApp::AutoPlayTurn()
+{
+    const auto inPlay = BallsInPlay();
+    if (inPlay.empty() || computerPlayer == nullptr || !readyToShoot)
+        return;
+    Ball& cueBall = inPlay[0];
+    if (ballInHand || dropping) {
+        const Vec3 spot = computerPlayer->PlaceCueBall(balls, ballCount, *currentRules, turn);
+        cueBall.position = {spot.x, kPlacedHeight, spot.z};
+        cueBall.onTable = 1;
+        ballInHand = false;
+        dropping = false;
+        SendCueBallPlaced();
+    }
+    // Aimed true (beyond the top level), so that a match ends in few shots.
+    const HookSecondsClock clock;
+    const Vec3 velocity =
+        computerPlayer->ChooseShot(balls, ballCount, *currentRules, turn,
+                                   corvanta::ComputerPlayer::kMaxLevel + 1, random, clock);
+    const Vec3 spin{};
+    cueBall.Strike(velocity, spin);
+    SendGameShot(velocity, spin, cueBall.position, 0.0f);
+    PlaceCueAlongShot(velocity);
+    cueVisible = true;
+    readyToShoot = false;
+    ballsRolling = true;
+    minFrameInterval = shotFrameInterval;
+    PlaySound(CueHit, CueHitVolume(strokeSpeed));
+}
+
 void PoolGameApp::AnimateComputerShot()
 {
     Ball& cueBall = balls[0];

@@ -367,6 +367,7 @@ void LobbyServer::OnInfoRequest(Client& client, std::uint32_t wanted)
 void LobbyServer::OnMatchWon(Client& client)
 {
     Account& account = accounts_[static_cast<std::size_t>(client.account)];
+    Trace("won " + PlayerName(client));
     account.wins += 1;
     account.rate += 2;
     account.coins += 5;

@@ -1,0 +1,320 @@
+// Drives real corvanta processes for the two-process tests: spawning with extra environment,
+// a private X server, a window found by its process and clicked or typed into with xdotool,
+// the lobby server's trace lines, and the client points of the controls.
+#pragma once
+
+#include "LobbyTestPlayers.h"
+
+#include <algorithm>
+#include <chrono>
+#include <csignal>
+#include <cstdio>
+#include <fcntl.h>
+#include <filesystem>
+#include <functional>
+#include <mutex>
+#include <spawn.h>
+#include <string>
+#include <sys/wait.h>
+#include <unistd.h>
+#include <vector>
+
+extern char** environ;
+
+namespace two_clients {
+
+namespace fs = std::filesystem;
+
+inline std::string Output(const std::string& command)
+{
+    std::string out;
+    if (FILE* pipe = popen(command.c_str(), "r")) {
+        char buffer[256];
+        while (fgets(buffer, sizeof buffer, pipe) != nullptr) {
+            out += buffer;
+        }
+        pclose(pipe);
+    }
+    return out;
+}
+
+// Spawns a program with extra environment entries; killed and reaped on destruction.
+class Process {
+public:
+    Process(const std::vector<std::string>& args, const std::vector<std::string>& extraEnv,
+            const fs::path& stderrFile = "/dev/null")
+    {
+        std::vector<std::string> env = extraEnv;
+        for (char** e = environ; *e != nullptr; ++e) {
+            env.emplace_back(*e);
+        }
+        std::vector<char*> argv;
+        std::vector<std::string> argsCopy = args;
+        for (std::string& a : argsCopy) {
+            argv.push_back(a.data());
+        }
+        argv.push_back(nullptr);
+        std::vector<char*> envp;
+        for (std::string& e : env) {
+            envp.push_back(e.data());
+        }
+        envp.push_back(nullptr);
+        posix_spawn_file_actions_t actions;
+        posix_spawn_file_actions_init(&actions);
+        posix_spawn_file_actions_addopen(&actions, 1, "/dev/null", O_WRONLY, 0);
+        posix_spawn_file_actions_addopen(&actions, 2, stderrFile.c_str(),
+                                         O_WRONLY | O_CREAT | O_TRUNC, 0644);
+        started_ = posix_spawnp(&pid_, argv[0], &actions, nullptr, argv.data(), envp.data()) == 0;
+        posix_spawn_file_actions_destroy(&actions);
+    }
+    ~Process()
+    {
+        if (started_ && !Exited(std::chrono::milliseconds(0))) {
+            kill(pid_, SIGKILL);
+            waitpid(pid_, nullptr, 0);
+        }
+    }
+    Process(const Process&) = delete;
+    Process& operator=(const Process&) = delete;
+
+    bool Started() const { return started_; }
+    pid_t Pid() const { return pid_; }
+    void Signal(int signal) const { kill(pid_, signal); }
+    bool Exited(std::chrono::milliseconds limit)
+    {
+        return exited_ || WaitUntil(
+                              [&] {
+                                  exited_ = waitpid(pid_, nullptr, WNOHANG) == pid_;
+                                  return exited_;
+                              },
+                              limit);
+    }
+
+private:
+    pid_t pid_ = 0;
+    bool started_ = false;
+    bool exited_ = false;
+};
+
+// A private X server, so that no other test's window takes the input of ours. The server
+// picks a free display number itself and writes it to a pipe once it accepts connections.
+class PrivateDisplay {
+public:
+    PrivateDisplay()
+    {
+        int fds[2];
+        if (pipe(fds) != 0) {
+            return;
+        }
+        posix_spawn_file_actions_t actions;
+        posix_spawn_file_actions_init(&actions);
+        posix_spawn_file_actions_addclose(&actions, fds[0]);
+        posix_spawn_file_actions_addopen(&actions, 2, "/dev/null", O_WRONLY, 0);
+        std::vector<std::string> args = {"Xvfb",      "-displayfd", std::to_string(fds[1]),
+                                         "-screen",   "0",          "1280x1024x24",
+                                         "-nolisten", "tcp"};
+        std::vector<char*> argv;
+        for (std::string& arg : args) {
+            argv.push_back(arg.data());
+        }
+        argv.push_back(nullptr);
+        started_ = posix_spawnp(&pid_, "Xvfb", &actions, nullptr, argv.data(), environ) == 0;
+        posix_spawn_file_actions_destroy(&actions);
+        close(fds[1]);
+        std::string number;
+        char c = 0;
+        while (started_ && number.size() < 8 && read(fds[0], &c, 1) == 1 && c != '\n') {
+            number.push_back(c);
+        }
+        close(fds[0]);
+        if (!number.empty()) {
+            name_ = std::string(":").append(number);
+        }
+    }
+    ~PrivateDisplay()
+    {
+        // A terminated server removes its socket; a killed one would leave it behind.
+        if (started_) {
+            kill(pid_, SIGTERM);
+            if (!WaitUntil([&] { return waitpid(pid_, nullptr, WNOHANG) == pid_; },
+                           std::chrono::seconds(10))) {
+                kill(pid_, SIGKILL);
+                waitpid(pid_, nullptr, 0);
+            }
+        }
+    }
+    PrivateDisplay(const PrivateDisplay&) = delete;
+    PrivateDisplay& operator=(const PrivateDisplay&) = delete;
+    const std::string& Name() const { return name_; }
+
+private:
+    pid_t pid_ = 0;
+    bool started_ = false;
+    std::string name_;
+};
+
+class Window {
+public:
+    Window(const std::string& display, pid_t pid) : display_(display)
+    {
+        const std::string id =
+            Output("DISPLAY=" + display + " timeout 30 xdotool search --sync " +
+                   "--onlyvisible --pid " + std::to_string(pid) + " 2>/dev/null | head -1");
+        id_ = id.substr(0, id.find('\n'));
+    }
+    bool Found() const { return !id_.empty(); }
+    const std::string& Id() const { return id_; }
+    void Run(const std::string& args) const
+    {
+        Output("DISPLAY=" + display_ + " timeout 10 xdotool " + args + " 2>/dev/null");
+    }
+    void MoveTo(int x, int y) const
+    {
+        Run("windowmove " + id_ + " " + std::to_string(x) + " " + std::to_string(y));
+    }
+    // A left click at client coordinates; the pointer stays there, so keys go to this window.
+    void Click(int x, int y) const
+    {
+        Run("mousemove --window " + id_ + " " + std::to_string(x) + " " + std::to_string(y) +
+            " click 1");
+        usleep(200000);
+    }
+    // Replaces the text of the box under the pointer.
+    void Type(const std::string& text) const
+    {
+        Run("windowfocus " + id_);
+        Run("key --delay 20 End BackSpace BackSpace BackSpace BackSpace BackSpace BackSpace "
+            "BackSpace BackSpace BackSpace");
+        Run("type --delay 40 " + text);
+    }
+
+    // A key pressed with the pointer over the window, so that it gets the key.
+    void Key(const std::string& key) const
+    {
+        Run("mousemove --window " + id_ + " 360 250");
+        Run("windowfocus " + id_);
+        Run("key " + key);
+    }
+    // Saves the window's picture, for looking at it by eye.
+    void Save(const fs::path& png) const
+    {
+        Output("DISPLAY=" + display_ + " timeout 10 import -window " + id_ + " " + png.string() +
+               " 2>/dev/null");
+    }
+
+private:
+    std::string display_;
+    std::string id_;
+};
+
+// Client points of the controls for the program's 720 x 500 window, centre (360, 250).
+constexpr int QuickPlayTabX = 145, QuickPlayTabY = 110;
+constexpr int NetworkTabX = 145, NetworkTabY = 180;
+constexpr int LoginIdX = 460, LoginIdY = 280;
+constexpr int PasswordX = 460, PasswordY = 310;
+constexpr int LoginButtonX = 580, LoginButtonY = 436;
+constexpr int NineBallRoomX = 400, NineBallRoomY = 110; // the first row of the room list
+constexpr int FirstTableX = 150, FirstTableY = 100;     // cell 0: table 0 on page 0
+constexpr int SecondTableX = 350, SecondTableY = 100;   // cell 1: table 1
+constexpr int ThirdTableX = 550, ThirdTableY = 100;     // cell 2: table 2
+constexpr int YesX = 400, YesY = 455;
+
+class Trace {
+public:
+    std::function<void(const std::string&)> Sink()
+    {
+        return [this](const std::string& line) {
+            const std::lock_guard lock(lock_);
+            lines_.push_back(line);
+        };
+    }
+    bool Has(const std::string& line) const
+    {
+        const std::lock_guard lock(lock_);
+        return std::find(lines_.begin(), lines_.end(), line) != lines_.end();
+    }
+    long Count(const std::string& line) const
+    {
+        const std::lock_guard lock(lock_);
+        return std::count(lines_.begin(), lines_.end(), line);
+    }
+    bool HasContaining(const std::string& part) const
+    {
+        const std::lock_guard lock(lock_);
+        return std::any_of(lines_.begin(), lines_.end(), [&](const std::string& line) {
+            return line.find(part) != std::string::npos;
+        });
+    }
+    bool WaitFor(const std::string& line) const
+    {
+        return WaitUntil([&] { return Has(line); }, std::chrono::seconds(20));
+    }
+    std::string All() const
+    {
+        const std::lock_guard lock(lock_);
+        std::string all;
+        for (const std::string& line : lines_) {
+            all += line + "\n";
+        }
+        return all;
+    }
+
+private:
+    mutable std::mutex lock_;
+    std::vector<std::string> lines_;
+};
+
+// Clicks until the line shows in the trace: a click the window took before its screen was up
+// is simply repeated.
+inline bool ClickUntil(const Window& window, int x, int y, const Trace& trace,
+                       const std::string& line)
+{
+    for (int attempt = 0; attempt < 15; ++attempt) {
+        window.Click(x, y);
+        if (WaitUntil([&] { return trace.Has(line); }, std::chrono::seconds(2))) {
+            return true;
+        }
+    }
+    return false;
+}
+
+// Logs in through the network tab; repeated while the program may still be starting up and
+// miss the first clicks. Done once the server has seen one more login of this name.
+inline bool LogIn(const Window& window, const std::string& login, const std::string& password,
+                  const Trace& trace)
+{
+    const long before = trace.Count("login " + login);
+    for (int attempt = 0; attempt < 5; ++attempt) {
+        window.Click(NetworkTabX, NetworkTabY);
+        window.Click(LoginIdX, LoginIdY);
+        window.Type(login);
+        window.Click(PasswordX, PasswordY);
+        window.Type(password);
+        window.Click(LoginButtonX, LoginButtonY);
+        if (WaitUntil([&] { return trace.Count("login " + login) > before; },
+                      std::chrono::seconds(3)))
+            return true;
+    }
+    return false;
+}
+
+// alice and bob log in, enter the nine-ball room and sit at its first table; alice accepts
+// bob's invitation, so she breaks.
+inline bool MeetAtTheFirstTable(const Window& alice, const Window& bob, const Trace& trace)
+{
+    return LogIn(alice, "alice", "alpha", trace) && LogIn(bob, "bob", "bravo", trace) &&
+           ClickUntil(alice, NineBallRoomX, NineBallRoomY, trace, "enter alice 0") &&
+           ClickUntil(bob, NineBallRoomX, NineBallRoomY, trace, "enter bob 0") &&
+           ClickUntil(alice, FirstTableX, FirstTableY, trace, "sit alice 0") &&
+           ClickUntil(bob, FirstTableX, FirstTableY, trace, "sit bob 0") &&
+           // The invitation reaches alice's room screen on one of its next frames.
+           ClickUntil(alice, YesX, YesY, trace, "match alice bob");
+}
+
+inline bool ToolsPresent()
+{
+    const std::string tools = Output("command -v Xvfb; command -v xdotool");
+    return std::count(tools.begin(), tools.end(), '\n') == 2;
+}
+
+} // namespace two_clients

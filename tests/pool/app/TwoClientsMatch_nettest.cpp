@@ -1,0 +1,157 @@
+// Two real corvanta processes play whole lobby matches unattended: each side's turns are played
+// by the test-only automatic hand (CORVANTA_TEST_AUTOPLAY), the rest through real input with
+// xdotool. A match played to its result is reported by the winner, shows in both profiles and
+// leaves both in the room; a server that closes mid-match leaves both able to log in again.
+#include "TwoClientsDriver.h"
+
+#include <gtest/gtest.h>
+
+#include <cstdlib>
+#include <filesystem>
+#include <memory>
+#include <string>
+#include <unistd.h>
+#include <vector>
+
+namespace fs = std::filesystem;
+
+namespace {
+
+using namespace two_clients;
+
+// The server, the private display and both players' processes and windows, in a match at the
+// first table of the nine-ball room with alice breaking.
+class TwoClientsMatch : public ::testing::Test {
+protected:
+    void Start(LobbyServerOptions options)
+    {
+        options.trace = trace.Sink();
+        server = std::make_unique<ServerThread>(options);
+        ASSERT_TRUE(server->Listening());
+        ASSERT_FALSE(display.Name().empty());
+        const auto env = [&](const char* who) {
+            fs::create_directories(home / who);
+            return std::vector<std::string>{"DISPLAY=" + display.Name(),
+                                            "XDG_DATA_HOME=" + (home / who).string(),
+                                            "CORVANTA_LOBBY_PORT=" + std::to_string(server->Port()),
+                                            "SDL_AUDIODRIVER=dummy", "CORVANTA_TEST_AUTOPLAY=1"};
+        };
+        const std::string exe = CORVANTA_STAGE_DIR "/corvanta";
+        alice = std::make_unique<Process>(std::vector<std::string>{exe}, env("alice"),
+                                          home / "alice.log");
+        bob =
+            std::make_unique<Process>(std::vector<std::string>{exe}, env("bob"), home / "bob.log");
+        ASSERT_TRUE(alice->Started() && bob->Started());
+        aliceWindow = std::make_unique<Window>(display.Name(), alice->Pid());
+        bobWindow = std::make_unique<Window>(display.Name(), bob->Pid());
+        ASSERT_TRUE(aliceWindow->Found() && bobWindow->Found());
+        aliceWindow->MoveTo(0, 0);
+        bobWindow->MoveTo(560, 520);
+        // The window shows before the front end takes clicks.
+        sleep(5);
+        ASSERT_TRUE(MeetAtTheFirstTable(*aliceWindow, *bobWindow, trace)) << trace.All();
+    }
+    void TearDown() override
+    {
+        // Pictures of both windows at the end, for looking at by eye when asked for.
+        if (const char* dir = std::getenv("TWO_CLIENTS_SCREENSHOTS"); dir != nullptr && *dir != 0) {
+            const std::string name =
+                ::testing::UnitTest::GetInstance()->current_test_info()->name();
+            if (aliceWindow != nullptr)
+                aliceWindow->Save(fs::path(dir) / (name + "-alice.png"));
+            if (bobWindow != nullptr)
+                bobWindow->Save(fs::path(dir) / (name + "-bob.png"));
+        }
+        aliceWindow.reset();
+        bobWindow.reset();
+        alice.reset();
+        bob.reset();
+        server.reset();
+        std::error_code ignored;
+        fs::remove_all(home, ignored);
+    }
+
+    // The player's profile as a fresh login of the same account gets it from the server.
+    PlayerProfile ProfileOf(const char* login, const char* password)
+    {
+        Player player;
+        if (!player.Login(server->Port(), login, password))
+            return {};
+        WaitUntil([&] { return !player.inbox.GetProfile().nickName.empty(); });
+        return player.inbox.GetProfile();
+    }
+
+    Trace trace;
+    PrivateDisplay display;
+    fs::path home = fs::temp_directory_path() / ("corvanta-match-" + std::to_string(getpid()));
+    std::unique_ptr<ServerThread> server;
+    std::unique_ptr<Process> alice;
+    std::unique_ptr<Process> bob;
+    std::unique_ptr<Window> aliceWindow;
+    std::unique_ptr<Window> bobWindow;
+};
+
+TEST_F(TwoClientsMatch, TwoClientsPlayAWholeMatchTheWinnerReportsItAndBothAreBackInTheRoom)
+{
+    if (!ToolsPresent()) {
+        GTEST_SKIP() << "Xvfb and xdotool are needed";
+    }
+    ASSERT_NO_FATAL_FAILURE(Start({}));
+
+    // Bob chats while alice's hand breaks; both hands play their turns from then on.
+    sleep(2);
+    bobWindow->Run("mousemove --window " + bobWindow->Id() + " 360 250");
+    bobWindow->Type("goodgame");
+    bobWindow->Key("Return");
+    ASSERT_TRUE(trace.WaitFor("shot alice")) << trace.All();
+    EXPECT_TRUE(WaitUntil(
+        [&] { return trace.HasContaining("chat bob") && trace.HasContaining("goodgame"); },
+        std::chrono::seconds(10)))
+        << trace.All();
+    ASSERT_TRUE(WaitUntil([&] { return trace.Has("shot bob"); }, std::chrono::seconds(40)))
+        << trace.All();
+    ASSERT_TRUE(WaitUntil([&] { return trace.HasContaining("won "); }, std::chrono::seconds(150)))
+        << trace.All();
+    const bool aliceWon = trace.Has("won alice");
+    // Exactly one side reports the win.
+    EXPECT_NE(aliceWon, trace.Has("won bob")) << trace.All();
+
+    // The winner's Esc leaves the finished match; both are back in the room, where a table
+    // click sits each of them down.
+    const Window& winner = aliceWon ? *aliceWindow : *bobWindow;
+    winner.Key("Escape");
+    ASSERT_TRUE(trace.WaitFor(aliceWon ? "leave alice 0" : "leave bob 0")) << trace.All();
+    EXPECT_TRUE(ClickUntil(*aliceWindow, SecondTableX, SecondTableY, trace, "sit alice 1"))
+        << trace.All();
+    EXPECT_TRUE(ClickUntil(*bobWindow, ThirdTableX, ThirdTableY, trace, "sit bob 2"))
+        << trace.All();
+
+    const PlayerProfile aliceProfile = ProfileOf("alice", "alpha");
+    const PlayerProfile bobProfile = ProfileOf("bob", "bravo");
+    EXPECT_EQ(aliceProfile.wins, aliceWon ? 1 : 0);
+    EXPECT_EQ(aliceProfile.losses, aliceWon ? 0 : 1);
+    EXPECT_EQ(bobProfile.wins, aliceWon ? 0 : 1);
+    EXPECT_EQ(bobProfile.losses, aliceWon ? 1 : 0);
+}
+
+TEST_F(TwoClientsMatch, AServerClosingMidMatchLeavesBothClientsAbleToLogInAgain)
+{
+    if (!ToolsPresent()) {
+        GTEST_SKIP() << "Xvfb and xdotool are needed";
+    }
+    LobbyServerOptions options;
+    options.closeAfterRecords = 2;
+    ASSERT_NO_FATAL_FAILURE(Start(options));
+
+    ASSERT_TRUE(trace.WaitFor("drop alice")) << trace.All();
+    ASSERT_TRUE(trace.WaitFor("drop bob")) << trace.All();
+    // Each sees the closed connection and is back on the network-play screen (not in the dead
+    // room), where a login works.
+    sleep(3); // the notice
+    EXPECT_TRUE(LogIn(*aliceWindow, "alice", "alpha", trace)) << trace.All();
+    EXPECT_TRUE(LogIn(*bobWindow, "bob", "bravo", trace)) << trace.All();
+    EXPECT_TRUE(ClickUntil(*aliceWindow, NineBallRoomX, NineBallRoomY, trace, "enter alice 0"))
+        << trace.All();
+}
+
+} // namespace
