@@ -27,7 +27,10 @@ void RoomScreenModel::EnterRoom(std::int32_t room, int code, std::uint32_t local
     room_ = room;
     code_ = code;
     localUserId_ = localUserId;
-    Reload(state);
+    seats_ = EmptySeats();
+    ownTable_ = -1;
+    waiting_ = false;
+    LoadRoomState(state);
 }
 
 void RoomScreenModel::Reload(const RoomState& state)
@@ -35,6 +38,9 @@ void RoomScreenModel::Reload(const RoomState& state)
     seats_ = EmptySeats();
     ownTable_ = -1;
     waiting_ = false;
+    // The invitation that led to the match is answered: its line and buttons go with it.
+    inviter_ = -1;
+    invitation_.assign(1, ' ');
     LoadRoomState(state);
 }
 

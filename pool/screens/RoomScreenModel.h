@@ -50,7 +50,8 @@ public:
     // Entering from the lobby: a fresh room, no seat taken, nothing awaited; the page, the
     // inviter and the invitation text stay as they were.
     void EnterRoom(std::int32_t room, int code, std::uint32_t localUserId, const RoomState& state);
-    // Activation after a match: the same, keeping the room, its code and the local user.
+    // Activation after a match: the same, keeping the room, its code and the local user; the
+    // answered invitation is cleared.
     void Reload(const RoomState& state);
 
     // Takes at most one record from the inbox's room-event queue and applies it.

@@ -128,12 +128,9 @@ TEST_F(RoomModelTest, InvitationStartsWithNobodyAndAnsweringHidesTheButtons)
     EXPECT_TRUE(ClickAt(Middle(RoomYesButton(Cx, Cy))).empty());
     EXPECT_TRUE(ClickAt(Middle(RoomNoButton(Cx, Cy))).empty());
 
-    // The next seat change shows them again; a reload keeps the invitation.
+    // The next seat change shows them again.
     room.ApplyEvent(TableAction(TableSit, Id(Bob), 20));
     EXPECT_TRUE(room.InvitationButtonsShown());
-    room.Reload(FourPlayers());
-    EXPECT_TRUE(room.InvitationButtonsShown());
-    EXPECT_EQ(room.Inviter(), Id(Dave));
 
     // "   NO" stands up from the own table.
     room.ApplyEvent(TableAction(TableSit, Id(Alice), 7));
@@ -210,6 +207,35 @@ TEST_F(RoomModelTest, ClicksSendStandBeforeSitAndLeaveTheSeatToTheServer)
     EXPECT_EQ(
         away.Click(Middle(RoomLeaveButton(Cx, Cy)).x, Middle(RoomLeaveButton(Cx, Cy)).y, Cx, Cy),
         (std::vector<RoomRequest>{{Kind::LeaveRoom, 2}}));
+}
+
+// Back from a match: the room state of both players reloads the room, the answered
+// invitation's line and buttons go, and the new seats show the players' names.
+TEST_F(RoomModelTest, AReloadAfterAMatchClearsTheInvitationAndSeatsTheRoomsPlayers)
+{
+    room.ApplyEvent(TableAction(TableSit, Id(Alice), 0));
+    room.ApplyEvent(TableAction(TableInvite, Id(Bob), 0));
+    ASSERT_FALSE(ClickAt(Middle(RoomYesButton(Cx, Cy))).empty());
+    ASSERT_EQ(room.InvitationText(), "Waiting for bob to respond...");
+
+    room.Reload({{{"alice", Alice, 1500, -1}, {"bob", Bob, 1600, -1}}});
+    EXPECT_EQ(room.Inviter(), -1);
+    EXPECT_FALSE(room.Waiting());
+    EXPECT_FALSE(room.InvitationButtonsShown());
+    EXPECT_EQ(room.InvitationText(), " ");
+    EXPECT_TRUE(ClickAt(Middle(RoomYesButton(Cx, Cy))).empty());
+    EXPECT_EQ(room.Players().size(), 2u);
+    EXPECT_EQ(room.Seat(0, 1), -1);
+    EXPECT_EQ(room.Seat(0, 2), -1);
+
+    LobbyInbox inbox;
+    ASSERT_TRUE(inbox.PushRoomEvent(TableAction(TableSit, Id(Alice), 1)));
+    ASSERT_TRUE(inbox.PushRoomEvent(TableAction(TableSit, Id(Bob), 2)));
+    room.PollEvents(inbox);
+    room.PollEvents(inbox);
+    EXPECT_EQ(room.SeatName(1, 1, " "), "alice");
+    EXPECT_EQ(room.SeatName(2, 1, " "), "bob");
+    EXPECT_EQ(room.OwnTable(), 1);
 }
 
 TEST_F(RoomModelTest, EventsArriveOnePerPollInOrder)
