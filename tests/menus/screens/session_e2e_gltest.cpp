@@ -21,6 +21,7 @@
 
 #include "KDisplay.h"
 #include "private_display.h"
+#include "x11_window_id.h"
 #include "test_files.h"
 
 #include <SDL.h>

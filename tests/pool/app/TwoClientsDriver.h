@@ -4,6 +4,7 @@
 #pragma once
 
 #include "LobbyTestPlayers.h"
+#include "private_display.h"
 
 #include <algorithm>
 #include <chrono>
@@ -94,63 +95,6 @@ private:
     pid_t pid_ = 0;
     bool started_ = false;
     bool exited_ = false;
-};
-
-// A private X server, so that no other test's window takes the input of ours. The server
-// picks a free display number itself and writes it to a pipe once it accepts connections.
-class PrivateDisplay {
-public:
-    PrivateDisplay()
-    {
-        int fds[2];
-        if (pipe(fds) != 0) {
-            return;
-        }
-        posix_spawn_file_actions_t actions;
-        posix_spawn_file_actions_init(&actions);
-        posix_spawn_file_actions_addclose(&actions, fds[0]);
-        posix_spawn_file_actions_addopen(&actions, 2, "/dev/null", O_WRONLY, 0);
-        std::vector<std::string> args = {"Xvfb",      "-displayfd", std::to_string(fds[1]),
-                                         "-screen",   "0",          "1280x1024x24",
-                                         "-nolisten", "tcp"};
-        std::vector<char*> argv;
-        for (std::string& arg : args) {
-            argv.push_back(arg.data());
-        }
-        argv.push_back(nullptr);
-        started_ = posix_spawnp(&pid_, "Xvfb", &actions, nullptr, argv.data(), environ) == 0;
-        posix_spawn_file_actions_destroy(&actions);
-        close(fds[1]);
-        std::string number;
-        char c = 0;
-        while (started_ && number.size() < 8 && read(fds[0], &c, 1) == 1 && c != '\n') {
-            number.push_back(c);
-        }
-        close(fds[0]);
-        if (!number.empty()) {
-            name_ = std::string(":").append(number);
-        }
-    }
-    ~PrivateDisplay()
-    {
-        // A terminated server removes its socket; a killed one would leave it behind.
-        if (started_) {
-            kill(pid_, SIGTERM);
-            if (!WaitUntil([&] { return waitpid(pid_, nullptr, WNOHANG) == pid_; },
-                           std::chrono::seconds(10))) {
-                kill(pid_, SIGKILL);
-                waitpid(pid_, nullptr, 0);
-            }
-        }
-    }
-    PrivateDisplay(const PrivateDisplay&) = delete;
-    PrivateDisplay& operator=(const PrivateDisplay&) = delete;
-    const std::string& Name() const { return name_; }
-
-private:
-    pid_t pid_ = 0;
-    bool started_ = false;
-    std::string name_;
 };
 
 class Window {

@@ -4,6 +4,7 @@
 // is bounded; nothing is timed.
 #include "ImageFile.h"
 
+#include "private_display.h"
 #include "test_files.h"
 
 #include <gtest/gtest.h>
@@ -56,51 +57,6 @@ std::string Output(const std::string& command)
     }
     return out;
 }
-
-// A private X server, so no other test's window takes the pointer.
-class PrivateDisplay {
-public:
-    PrivateDisplay()
-    {
-        int fds[2];
-        if (pipe(fds) != 0)
-            return;
-        posix_spawn_file_actions_t actions;
-        posix_spawn_file_actions_init(&actions);
-        posix_spawn_file_actions_addclose(&actions, fds[0]);
-        std::string args[] = {"Xvfb",      "-displayfd", std::to_string(fds[1]),
-                              "-screen",   "0",          "1280x1024x24",
-                              "-nolisten", "tcp"};
-        char* argv[9] = {};
-        for (int i = 0; i < 8; ++i)
-            argv[i] = args[i].data();
-        started_ = posix_spawnp(&pid_, "Xvfb", &actions, nullptr, argv, environ) == 0;
-        posix_spawn_file_actions_destroy(&actions);
-        close(fds[1]);
-        std::string number;
-        char c = 0;
-        while (started_ && read(fds[0], &c, 1) == 1 && c != '\n')
-            number.push_back(c);
-        close(fds[0]);
-        if (!number.empty())
-            name_ = ":" + number;
-    }
-    ~PrivateDisplay()
-    {
-        if (started_) {
-            kill(pid_, SIGTERM);
-            waitpid(pid_, nullptr, 0);
-        }
-    }
-    PrivateDisplay(const PrivateDisplay&) = delete;
-    PrivateDisplay& operator=(const PrivateDisplay&) = delete;
-    const std::string& Name() const { return name_; }
-
-private:
-    pid_t pid_ = 0;
-    bool started_ = false;
-    std::string name_;
-};
 
 class Program {
 public:

@@ -3,6 +3,8 @@
 // Every wait is bounded; nothing is timed.
 #pragma once
 
+#include "private_display.h"
+
 #include <array>
 #include <chrono>
 #include <filesystem>
@@ -15,24 +17,6 @@ namespace corvantatest {
 
 // Polls the condition every 100 ms for at most `limit`; whether it came true.
 bool WaitUntil(const std::function<bool()>& condition, std::chrono::milliseconds limit);
-
-// A private X server for one test, so that windows of tests running beside it never take the
-// pointer from the program under test.
-class PrivateDisplay {
-public:
-    PrivateDisplay();
-    ~PrivateDisplay();
-    PrivateDisplay(const PrivateDisplay&) = delete;
-    PrivateDisplay& operator=(const PrivateDisplay&) = delete;
-
-    // ":N"; empty when the server did not start.
-    const std::string& Name() const { return name_; }
-
-private:
-    pid_t pid_ = 0;
-    bool started_ = false;
-    std::string name_;
-};
 
 // The window's pixels, top row first.
 struct WindowPicture {

@@ -54,41 +54,6 @@ bool WaitUntil(const std::function<bool()>& condition, std::chrono::milliseconds
     return true;
 }
 
-PrivateDisplay::PrivateDisplay()
-{
-    int fds[2];
-    if (pipe(fds) != 0)
-        return;
-    posix_spawn_file_actions_t actions;
-    posix_spawn_file_actions_init(&actions);
-    posix_spawn_file_actions_addclose(&actions, fds[0]);
-    std::string exe = "Xvfb";
-    std::string fd = std::to_string(fds[1]);
-    std::string opts[] = {"-displayfd", fd, "-screen", "0", "1280x1024x24", "-nolisten", "tcp"};
-    char* const argv[] = {exe.data(),     opts[0].data(), opts[1].data(),
-                          opts[2].data(), opts[3].data(), opts[4].data(),
-                          opts[5].data(), opts[6].data(), nullptr};
-    started_ = posix_spawnp(&pid_, "Xvfb", &actions, nullptr, argv, environ) == 0;
-    posix_spawn_file_actions_destroy(&actions);
-    close(fds[1]);
-    // The server writes its display number once it accepts connections.
-    std::string number;
-    char c = 0;
-    while (started_ && read(fds[0], &c, 1) == 1 && c != '\n')
-        number.push_back(c);
-    close(fds[0]);
-    if (!number.empty())
-        name_ = ":" + number;
-}
-
-PrivateDisplay::~PrivateDisplay()
-{
-    if (started_) {
-        kill(pid_, SIGTERM);
-        waitpid(pid_, nullptr, 0);
-    }
-}
-
 std::array<int, 3> WindowPicture::At(int x, int y) const
 {
     return rgb.at(static_cast<std::size_t>(y) * static_cast<std::size_t>(width) +
