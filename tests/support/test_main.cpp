@@ -55,8 +55,8 @@ void KeepSystemLibrariesLoaded()
     for (const char* library :
          {"libX11.so.6", "libXext.so.6", "libXcursor.so.1", "libXi.so.6", "libXfixes.so.3",
           "libXrandr.so.2", "libXss.so.1", "libxkbcommon.so.0", "libGL.so.1", "libGLX_mesa.so.0",
-          "libdbus-1.so.3", "libpng16.so.16", "libjpeg.so.62", "libtiff.so.6", "libwebp.so.7",
-          "/usr/lib/x86_64-linux-gnu/dri/swrast_dri.so",
+          "libdbus-1.so.3", "libudev.so.1", "libpng16.so.16", "libjpeg.so.62", "libtiff.so.6",
+          "libwebp.so.7", "/usr/lib/x86_64-linux-gnu/dri/swrast_dri.so",
           "/usr/lib/aarch64-linux-gnu/dri/swrast_dri.so"}) {
         dlopen(library, RTLD_LAZY | RTLD_NODELETE);
     }
