@@ -64,6 +64,14 @@ void KeepSystemLibrariesLoaded()
 
 } // namespace
 
+// Libraries opened at run time stay mapped for the life of a test program: a library that SDL or
+// Mesa closes on shut-down would leave what it keeps pointing into unmapped code, which the leak
+// checker can neither name nor suppress. Test programs only; the games close what they open.
+extern "C" int dlclose(void*)
+{
+    return 0;
+}
+
 int main(int argc, char** argv)
 {
     setenv("QUELLBAY_NONINTERACTIVE", "1", 1);
