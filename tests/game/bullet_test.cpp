@@ -21,18 +21,18 @@ namespace {
 
 class Weapons : public CreatureTest {
 protected:
-    // An enemy at point with a ranged pool of n bullets of spec and a special weapon.
-    Creature* Shooter(const BulletSpec& bullet, int n, const XPoint& point,
+    // An enemy at point with a ranged pool of n bullets of that recipe and a special weapon.
+    Creature* Shooter(const BulletRecipe& bullet, int n, const XPoint& point,
                       const std::string& special = "")
     {
         NewBulletFile(bullet);
-        CreatureSpec spec;
-        spec.name = "shooter" + std::to_string(++made_) + ".xml";
-        spec.ranged = RangedXml(bullet.name, n);
-        spec.special = special;
-        return PlaceCreature(spec, point);
+        CreatureRecipe recipe;
+        recipe.name = "shooter" + std::to_string(++made_) + ".xml";
+        recipe.ranged = RangedXml(bullet.name, n);
+        recipe.special = special;
+        return PlaceCreature(recipe, point);
     }
-    void NewBulletFile(const BulletSpec& bullet) { Write(bullet.name, BulletXml(bullet)); }
+    void NewBulletFile(const BulletRecipe& bullet) { Write(bullet.name, BulletXml(bullet)); }
     static std::vector<Bullet*> Flying(const std::vector<Bullet*>& pool)
     {
         std::vector<Bullet*> flying;
@@ -64,7 +64,7 @@ TEST_F(Weapons, MultishotSpreadSkipsShotsThePoolCannotFire)
     for (const Case& c : cases) {
         SCOPED_TRACE(c.multishot);
         MakeLevel(18, 14);
-        BulletSpec bullet;
+        BulletRecipe bullet;
         Creature* shooter = Shooter(bullet, c.pool, {200, 200});
         ASSERT_NE(shooter, nullptr);
         shooter->SetMultishot(c.multishot);
@@ -84,11 +84,11 @@ TEST_F(Weapons, MultishotSpreadSkipsShotsThePoolCannotFire)
 
 TEST_F(Weapons, ReloadIntervalIsStrict)
 {
-    BulletSpec bullet;
+    BulletRecipe bullet;
     NewBulletFile(bullet);
-    CreatureSpec spec;
-    spec.ranged = RangedXml(bullet.name, 4, 800);
-    Creature* shooter = PlaceCreature(spec, {200, 200});
+    CreatureRecipe recipe;
+    recipe.ranged = RangedXml(bullet.name, 4, 800);
+    Creature* shooter = PlaceCreature(recipe, {200, 200});
     ASSERT_NE(shooter, nullptr);
     SetTime(5000);
     shooter->FireRanged(Direction::kEast);
@@ -103,7 +103,7 @@ TEST_F(Weapons, ReloadIntervalIsStrict)
 
 TEST_F(Weapons, SpecialPatterns)
 {
-    BulletSpec nova;
+    BulletRecipe nova;
     nova.name = "nova.xml";
     NewBulletFile(nova);
     const auto special = [](const char* type, int bullets) {
@@ -112,7 +112,7 @@ TEST_F(Weapons, SpecialPatterns)
                "<bullet>nova.xml</bullet><maxbullets>" +
                std::to_string(bullets) + "</maxbullets></specialweapon>";
     };
-    BulletSpec plain;
+    BulletRecipe plain;
     {
         Creature* c = Shooter(plain, 1, {200, 200}, special("rangedalldirections", 5));
         ASSERT_NE(c, nullptr);
@@ -140,13 +140,13 @@ TEST_F(Weapons, SpecialPatterns)
 
 TEST_F(Weapons, PlayerSpecialNeedsAChargeEnemyOnlyItsTimer)
 {
-    BulletSpec nova;
+    BulletRecipe nova;
     nova.name = "nova.xml";
     NewBulletFile(nova);
-    CreatureSpec spec;
-    spec.special = "<specialweapon><type>onedirection</type><reloadspeed>0</reloadspeed>"
-                   "<bullet>nova.xml</bullet><maxbullets>3</maxbullets></specialweapon>";
-    Creature* enemy = PlaceCreature(spec, {100, 100});
+    CreatureRecipe recipe;
+    recipe.special = "<specialweapon><type>onedirection</type><reloadspeed>0</reloadspeed>"
+                     "<bullet>nova.xml</bullet><maxbullets>3</maxbullets></specialweapon>";
+    Creature* enemy = PlaceCreature(recipe, {100, 100});
     ASSERT_NE(enemy, nullptr);
     SetTime(GameClock::GameTime() + 1);
     enemy->FireSpecial(Direction::kEast);
@@ -179,11 +179,11 @@ TEST_F(Weapons, FlightTable)
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
         MakeLevel(18, 14);
-        BulletSpec spec;
-        spec.name = std::string(c.what) + ".xml";
-        spec.range = c.range;
-        spec.extra = "<rangeexplode>" + std::to_string(c.rangeExplode) + "</rangeexplode>";
-        std::unique_ptr<Bullet> bullet(NewBullet(spec));
+        BulletRecipe recipe;
+        recipe.name = std::string(c.what) + ".xml";
+        recipe.range = c.range;
+        recipe.extra = "<rangeexplode>" + std::to_string(c.rangeExplode) + "</rangeexplode>";
+        std::unique_ptr<Bullet> bullet(NewBullet(recipe));
         ASSERT_NE(bullet, nullptr);
         bullet->SetPosition(c.start);
         bullet->Fire(c.direction, c.angle);
@@ -208,10 +208,10 @@ TEST_F(Weapons, ExplosionEndsAtTheEarlierOfAnimationAndTime)
         SCOPED_TRACE(byTime ? "explosiontime" : "animation");
         MakeLevel(18, 14);
         PlaceWall({206, 190});
-        BulletSpec spec;
-        spec.name = byTime ? "t.xml" : "a.xml";
-        spec.explosionTime = byTime ? 50 : 100000;
-        Creature* shooter = Shooter(spec, 1, {200, 200});
+        BulletRecipe recipe;
+        recipe.name = byTime ? "t.xml" : "a.xml";
+        recipe.explosionTime = byTime ? 50 : 100000;
+        Creature* shooter = Shooter(recipe, 1, {200, 200});
         ASSERT_NE(shooter, nullptr);
         SetTime(GameClock::GameTime() + 1);
         shooter->FireRanged(Direction::kEast);
@@ -257,11 +257,11 @@ TEST_F(Weapons, HitRules)
         target->AddSecondAnimation();
         target->SetCurrentAnimationIndex(c.animation);
         target->SetEffectState(c.effect);
-        BulletSpec spec;
-        spec.name = std::string(c.what) + ".xml";
-        spec.collides = "<object>enemy</object><object>door</object><object>tile</object>"
-                        "<object>generator</object>";
-        Bullet* bullet = NewBullet(spec);
+        BulletRecipe recipe;
+        recipe.name = std::string(c.what) + ".xml";
+        recipe.collides = "<object>enemy</object><object>door</object><object>tile</object>"
+                          "<object>generator</object>";
+        Bullet* bullet = NewBullet(recipe);
         ASSERT_NE(bullet, nullptr);
         bullet->SetDeleteWhenDone();
         bullet->SetPosition({200, 200});
@@ -276,9 +276,9 @@ TEST_F(Weapons, HitRules)
 
 TEST_F(Weapons, FirerAndDeadCreaturesAreNotHit)
 {
-    BulletSpec spec;
-    Creature* shooter = Shooter(spec, 1, {200, 200});
-    CreatureSpec other;
+    BulletRecipe recipe;
+    Creature* shooter = Shooter(recipe, 1, {200, 200});
+    CreatureRecipe other;
     other.name = "other.xml";
     Creature* dead = PlaceCreature(other, {240, 200});
     ASSERT_NE(shooter, nullptr);
@@ -292,10 +292,10 @@ TEST_F(Weapons, FirerAndDeadCreaturesAreNotHit)
 
 TEST_F(Weapons, DeathWeaponFiresOnlyIdleBullets)
 {
-    BulletSpec spec;
-    spec.name = "spore.xml";
-    NewBulletFile(spec);
-    CreatureSpec dying;
+    BulletRecipe recipe;
+    recipe.name = "spore.xml";
+    NewBulletFile(recipe);
+    CreatureRecipe dying;
     dying.extra = "<deathweapon><numbullets>3</numbullets><bullet>spore.xml</bullet>"
                   "</deathweapon>";
     Creature* c = PlaceCreature(dying, {200, 200});
@@ -317,23 +317,23 @@ TEST_F(Weapons, AreaDamageHitsOncePerListingAndCreditsOnce)
     // The blast of 40 x 40 centred on a bullet at (60, 62) spans cells (1..2, 1..2) of region 0:
     // the victim is listed four times. A decoy under the bullet sets it off at launch.
     Player player(nullptr);
-    CreatureSpec victimSpec;
+    CreatureRecipe victimSpec;
     victimSpec.name = "victim.xml";
     victimSpec.health = 35;
     Creature* victim = PlaceCreature(victimSpec, {70, 70});
-    CreatureSpec decoySpec;
+    CreatureRecipe decoySpec;
     decoySpec.name = "decoy.xml";
     decoySpec.health = 1000;
     decoySpec.maxHealth = 1000;
     Creature* decoy = PlaceCreature(decoySpec, {50, 50});
     ASSERT_NE(victim, nullptr);
     ASSERT_NE(decoy, nullptr);
-    BulletSpec spec;
-    spec.name = "bomb.xml";
-    spec.type = 5;
-    spec.strength = 10;
-    spec.extra = "<arreaeffectrect>0,0,40,40</arreaeffectrect>";
-    Bullet* bomb = NewBullet(spec);
+    BulletRecipe recipe;
+    recipe.name = "bomb.xml";
+    recipe.type = 5;
+    recipe.strength = 10;
+    recipe.extra = "<arreaeffectrect>0,0,40,40</arreaeffectrect>";
+    Bullet* bomb = NewBullet(recipe);
     ASSERT_NE(bomb, nullptr);
     bomb->SetDeleteWhenDone();
     bomb->SetCreditPlayer(&player);
@@ -353,13 +353,13 @@ TEST_F(Weapons, AreaDamageHitsOncePerListingAndCreditsOnce)
 
 TEST_F(Weapons, MeleeTargetDeletedBeforeTheStrikeIsNotStruck)
 {
-    CreatureSpec attacker;
+    CreatureRecipe attacker;
     attacker.name = "attacker.xml";
     attacker.friends = "<object>wall</object>";
     attacker.melee = "<melee><meleestrength>30</meleestrength><meleereloadspeed>0"
                      "</meleereloadspeed></melee>";
     Creature* a = PlaceCreature(attacker, {100, 100});
-    CreatureSpec victim;
+    CreatureRecipe victim;
     victim.name = "victim.xml";
     Creature* b = PlaceCreature(victim, {118, 100});
     ASSERT_NE(a, nullptr);
@@ -379,14 +379,14 @@ TEST_F(Weapons, MeleeTargetDeletedBeforeTheStrikeIsNotStruck)
 
 TEST_F(Weapons, SpinKickTurnsClockwiseFrameByFrame)
 {
-    CreatureSpec kicker;
+    CreatureRecipe kicker;
     kicker.name = "kicker.xml";
     kicker.friends = "<object>wall</object>";
     kicker.moveSpeed = 16; // one body length: the kicks of two directions do not overlap
     kicker.melee = "<melee><meleestrength>10</meleestrength><meleereloadspeed>0"
                    "</meleereloadspeed><meleetype>spinkick</meleetype></melee>";
     Creature* k = PlaceCreature(kicker, {200, 200});
-    CreatureSpec victim;
+    CreatureRecipe victim;
     victim.name = "v.xml";
     Creature* south = PlaceCreature(victim, {200, 220});
     Creature* southWest = PlaceCreature(victim, {180, 220});
@@ -408,7 +408,7 @@ TEST_F(Weapons, SpinKickTurnsClockwiseFrameByFrame)
 TEST_F(Weapons, BuzzsawCutsEveryUpdateInsideItsWindow)
 {
     // Frames 0..9, action frame 3: a cut at frame 3, then on every update at frames 4 and 5.
-    CreatureSpec saw;
+    CreatureRecipe saw;
     saw.name = "saw.xml";
     saw.friends = "<object>wall</object>";
     saw.oneTimeEnd = 9;
@@ -416,7 +416,7 @@ TEST_F(Weapons, BuzzsawCutsEveryUpdateInsideItsWindow)
     saw.melee = "<melee><meleestrength>1</meleestrength><meleereloadspeed>0"
                 "</meleereloadspeed><meleetype>buzzsaw</meleetype></melee>";
     Creature* s = PlaceCreature(saw, {200, 200});
-    CreatureSpec victim;
+    CreatureRecipe victim;
     victim.name = "log.xml";
     Creature* v = PlaceCreature(victim, {216, 200});
     ASSERT_NE(s, nullptr);
@@ -437,10 +437,10 @@ TEST_F(Weapons, LevelGoingFirstDeletesAFlyingBulletOnce)
 {
     // The level deletes every listed object; a pooled bullet leaves its pool as it goes, so the
     // creature that outlives the level does not free it again.
-    BulletSpec spec;
-    NewBulletFile(spec);
-    CreatureSpec shooter;
-    shooter.ranged = RangedXml(spec.name, 2);
+    BulletRecipe recipe;
+    NewBulletFile(recipe);
+    CreatureRecipe shooter;
+    shooter.ranged = RangedXml(recipe.name, 2);
     std::unique_ptr<Creature> c(NewCreature(shooter));
     ASSERT_NE(c, nullptr);
     c->SetPosition({200, 200});
@@ -457,12 +457,12 @@ TEST_F(Weapons, RefusedDropIsDeleted)
     // The bullet flies over walls and ends on a wall cell, where a wall drop cannot go; under
     // the sanitizers the refused copy would show as a leak.
     Write("brick.xml", WallXml());
-    BulletSpec spec;
-    spec.name = "dropper.xml";
-    spec.range = 20;
-    spec.collides = "<object>enemy</object>";
-    spec.extra = "<drops>brick.xml</drops>";
-    Bullet* bullet = NewBullet(spec);
+    BulletRecipe recipe;
+    recipe.name = "dropper.xml";
+    recipe.range = 20;
+    recipe.collides = "<object>enemy</object>";
+    recipe.extra = "<drops>brick.xml</drops>";
+    Bullet* bullet = NewBullet(recipe);
     ASSERT_NE(bullet, nullptr);
     ASSERT_NE(bullet->GetDrop(), nullptr);
     bullet->SetDeleteWhenDone();
@@ -482,13 +482,13 @@ TEST_F(Weapons, RefusedDropIsDeleted)
 
 TEST_F(Weapons, LobWithoutLandingOffsetRisesAndFallsInPlace)
 {
-    BulletSpec spec;
-    spec.name = "lob.xml";
-    spec.type = 2;
-    spec.moveSpeed = 0;
-    spec.extra = "<movefunc name=\"jd_specialweapon\"><zspeed>6</zspeed><maxz>20</maxz>"
-                 "<minz>0</minz></movefunc>";
-    Bullet* lob = NewBullet(spec);
+    BulletRecipe recipe;
+    recipe.name = "lob.xml";
+    recipe.type = 2;
+    recipe.moveSpeed = 0;
+    recipe.extra = "<movefunc name=\"jd_specialweapon\"><zspeed>6</zspeed><maxz>20</maxz>"
+                   "<minz>0</minz></movefunc>";
+    Bullet* lob = NewBullet(recipe);
     ASSERT_NE(lob, nullptr);
     lob->SetDeleteWhenDone();
     lob->SetPosition({200, 200});
@@ -514,9 +514,9 @@ TEST_F(Weapons, BulletEndedThisUpdateIsNotFiredUntilTheLevelLetsItGo)
     // A pool of one: the bullet explodes on a wall at launch and ends; its creature fires again
     // before the level has flushed the removal.
     PlaceWall({206, 190});
-    BulletSpec spec;
-    spec.explosionTime = 0;
-    Creature* shooter = Shooter(spec, 1, {200, 200});
+    BulletRecipe recipe;
+    recipe.explosionTime = 0;
+    Creature* shooter = Shooter(recipe, 1, {200, 200});
     ASSERT_NE(shooter, nullptr);
     Bullet* bullet = shooter->GetRangedPool()[0];
     SetTime(GameClock::GameTime() + 1);

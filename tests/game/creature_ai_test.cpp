@@ -38,7 +38,7 @@ TEST_F(Behaviours, DirectionTowardsSectors)
         {{10, 4}, 6}, {{10, 6}, 5},    {{10, 5}, 8},   {{-10, 4}, 2},  {{4, -10}, 0},
         {{4, 10}, 4}, {{-10, -10}, 1}, {{10, -10}, 7}, {{-10, 10}, 3}, {{0, 0}, 8},
     };
-    Creature* c = PlaceCreature(CreatureSpec{}, {100, 100});
+    Creature* c = PlaceCreature(CreatureRecipe{}, {100, 100});
     ASSERT_NE(c, nullptr);
     const XPoint centre = c->Centre();
     for (const Case& t : cases) {
@@ -56,7 +56,7 @@ TEST_F(Behaviours, LineUpTable)
     const std::vector<Case> cases = {{{40, -3}, true}, {{40, -37}, true}, {{40, -20}, false}};
     for (const Case& t : cases) {
         MakeLevel(18, 14);
-        Creature* c = PlaceCreature(CreatureSpec{}, {100, 100});
+        Creature* c = PlaceCreature(CreatureRecipe{}, {100, 100});
         ASSERT_NE(c, nullptr);
         const XPoint centre = c->Centre();
         const XPoint target{centre.x + t.target.x, centre.y + t.target.y};
@@ -78,18 +78,18 @@ TEST_F(Behaviours, ChaseStepNeverOvershootsAndHasADeadZone)
     for (const Case& t : cases) {
         SCOPED_TRACE(t.width);
         MakeLevel(18, 14);
-        CreatureSpec hero = HeroSpec();
+        CreatureRecipe hero = HeroSpec();
         hero.w = 8;
         hero.h = 8;
         AddPlayer(0, hero, {200, 200});
-        CreatureSpec spec;
-        spec.name = "chaser" + std::to_string(t.width) + ".xml";
-        spec.ai = "melee";
-        spec.moveSpeed = 5;
-        spec.w = t.width;
-        spec.h = t.width;
+        CreatureRecipe recipe;
+        recipe.name = "chaser" + std::to_string(t.width) + ".xml";
+        recipe.ai = "melee";
+        recipe.moveSpeed = 5;
+        recipe.w = t.width;
+        recipe.h = t.width;
         // Centres: player (204, 204); chaser 3 pixels east of it.
-        Creature* c = PlaceCreature(spec, {207 - t.width / 2, 204 - t.width / 2});
+        Creature* c = PlaceCreature(recipe, {207 - t.width / 2, 204 - t.width / 2});
         ASSERT_NE(c, nullptr);
         const XPoint before = c->GetPosition();
         AI_DirectMeleeAttack(*c);
@@ -103,14 +103,14 @@ TEST_F(Behaviours, ChaseStepNeverOvershootsAndHasADeadZone)
 TEST_F(Behaviours, ChaserClosesInAndStrikes)
 {
     Player* player = AddPlayer(0, HeroSpec(), {300, 200});
-    CreatureSpec spec;
-    spec.name = "chaser.xml";
-    spec.ai = "melee";
-    spec.friends = "<object>enemy</object><object>wall</object>";
+    CreatureRecipe recipe;
+    recipe.name = "chaser.xml";
+    recipe.ai = "melee";
+    recipe.friends = "<object>enemy</object><object>wall</object>";
     // The melee timer is consulted by nothing: a reload this long does not hold the blows.
-    spec.melee = "<melee><meleestrength>7</meleestrength><meleereloadspeed>100000000"
-                 "</meleereloadspeed></melee>";
-    Creature* chaser = PlaceCreature(spec, {200, 200});
+    recipe.melee = "<melee><meleestrength>7</meleestrength><meleereloadspeed>100000000"
+                   "</meleereloadspeed></melee>";
+    Creature* chaser = PlaceCreature(recipe, {200, 200});
     ASSERT_NE(chaser, nullptr);
     const int start = player->GetCharacter()->GetPosition().x - chaser->GetPosition().x;
     Run(40);
@@ -122,16 +122,16 @@ TEST_F(Behaviours, ChaserClosesInAndStrikes)
 TEST_F(Behaviours, OutOfRangeStandsAndTurretNeverMoves)
 {
     AddPlayer(0, HeroSpec(), {400, 200});
-    CreatureSpec far;
+    CreatureRecipe far;
     far.name = "far.xml";
     far.ai = "melee";
     far.extra = "<activationrange>100</activationrange>";
     Creature* idle = PlaceCreature(far, {100, 200});
-    BulletSpec shell;
+    BulletRecipe shell;
     shell.name = "shell.xml";
     shell.collides = "<object>player</object><object>wall</object>";
     Write(shell.name, BulletXml(shell));
-    CreatureSpec turret;
+    CreatureRecipe turret;
     turret.name = "turret.xml";
     turret.ai = "turret";
     turret.ranged = RangedXml("shell.xml", 3, 100,
@@ -156,17 +156,17 @@ TEST_F(Behaviours, OutOfRangeStandsAndTurretNeverMoves)
 TEST_F(Behaviours, SpecialFiresOncePerActionFrame)
 {
     AddPlayer(0, HeroSpec(), {300, 200});
-    BulletSpec orb;
+    BulletRecipe orb;
     orb.name = "orb.xml";
     orb.collides = "<object>wall</object>";
     Write(orb.name, BulletXml(orb));
-    CreatureSpec spec;
-    spec.name = "caster.xml";
-    spec.ai = "meleespecial";
-    spec.special = "<specialweapon><type>onedirection</type><minattackrange>0</minattackrange>"
-                   "<maxattackrange>400</maxattackrange><reloadspeed>0</reloadspeed>"
-                   "<bullet>orb.xml</bullet><maxbullets>6</maxbullets></specialweapon>";
-    Creature* caster = PlaceCreature(spec, {100, 204});
+    CreatureRecipe recipe;
+    recipe.name = "caster.xml";
+    recipe.ai = "meleespecial";
+    recipe.special = "<specialweapon><type>onedirection</type><minattackrange>0</minattackrange>"
+                     "<maxattackrange>400</maxattackrange><reloadspeed>0</reloadspeed>"
+                     "<bullet>orb.xml</bullet><maxbullets>6</maxbullets></specialweapon>";
+    Creature* caster = PlaceCreature(recipe, {100, 204});
     ASSERT_NE(caster, nullptr);
     Run(1); // selects the special-weapon animation
     ASSERT_EQ(caster->CurrentActionKind(), ActionKind::kSpecialWeapon);
@@ -182,14 +182,14 @@ TEST_F(Behaviours, SpecialFiresOncePerActionFrame)
 TEST_F(Behaviours, InvisibilityTimeline)
 {
     AddPlayer(0, HeroSpec(), {400, 400});
-    CreatureSpec spec;
-    spec.name = "ghost.xml";
-    spec.ai = "invisimelee";
-    spec.moveSpeed = 0; // stays put: the timeline alone
-    spec.extra = "<specialability type=\"inviso\"><timer1>2000</timer1><timer2>1000</timer2>"
-                 "</specialability>";
+    CreatureRecipe recipe;
+    recipe.name = "ghost.xml";
+    recipe.ai = "invisimelee";
+    recipe.moveSpeed = 0; // stays put: the timeline alone
+    recipe.extra = "<specialability type=\"inviso\"><timer1>2000</timer1><timer2>1000</timer2>"
+                   "</specialability>";
     SetTime(10000);
-    Creature* ghost = PlaceCreature(spec, {100, 100});
+    Creature* ghost = PlaceCreature(recipe, {100, 100});
     ASSERT_NE(ghost, nullptr);
     const int delay = ghost->InvisibilityTimer().interval;
     ASSERT_GE(delay, 0);
@@ -228,15 +228,15 @@ TEST_F(Behaviours, InvisibilityTimeline)
 TEST_F(Behaviours, HiddenCreatureReappearsInsteadOfStriking)
 {
     Player* player = AddPlayer(0, HeroSpec(), {216, 200});
-    CreatureSpec spec;
-    spec.name = "lurker.xml";
-    spec.ai = "invisimelee";
-    spec.friends = "<object>enemy</object><object>wall</object>";
-    spec.melee = "<melee><meleestrength>9</meleestrength><meleereloadspeed>0"
-                 "</meleereloadspeed></melee>";
-    spec.extra = "<specialability type=\"inviso\"><timer1>5000</timer1><timer2>5000</timer2>"
-                 "</specialability>";
-    Creature* lurker = PlaceCreature(spec, {201, 200}); // one step from the player
+    CreatureRecipe recipe;
+    recipe.name = "lurker.xml";
+    recipe.ai = "invisimelee";
+    recipe.friends = "<object>enemy</object><object>wall</object>";
+    recipe.melee = "<melee><meleestrength>9</meleestrength><meleereloadspeed>0"
+                   "</meleereloadspeed></melee>";
+    recipe.extra = "<specialability type=\"inviso\"><timer1>5000</timer1><timer2>5000</timer2>"
+                   "</specialability>";
+    Creature* lurker = PlaceCreature(recipe, {201, 200}); // one step from the player
     ASSERT_NE(lurker, nullptr);
     lurker->InvisibilityTimer().Start(5000, GameClock::GameTime());
     lurker->SetEffectState(kEffectHidden);

@@ -44,45 +44,46 @@ std::string SheetXml()
 
 } // namespace
 
-std::string CreatureXml(const CreatureSpec& spec)
+std::string CreatureXml(const CreatureRecipe& recipe)
 {
     std::string xml =
-        "<creature name=\"" + spec.name + "\">" + SheetXml() + "<movespeed>" +
-        std::to_string(spec.moveSpeed) + "</movespeed><health>" + std::to_string(spec.health) +
-        "</health><maxhealth>" + std::to_string(spec.maxHealth) + "</maxhealth><pointvalue>" +
-        std::to_string(spec.pointValue) + "</pointvalue><ai>" + spec.ai + "</ai><collides>" +
-        spec.collides + "</collides><friends>" + spec.friends + "</friends>" + spec.melee +
-        spec.ranged + spec.special + spec.extra + "<rangedarmorstrength>" +
-        std::to_string(spec.rangedArmour) + "</rangedarmorstrength><meleearmorstrength>" +
-        std::to_string(spec.meleeArmour) + "</meleearmorstrength>";
+        "<creature name=\"" + recipe.name + "\">" + SheetXml() + "<movespeed>" +
+        std::to_string(recipe.moveSpeed) + "</movespeed><health>" + std::to_string(recipe.health) +
+        "</health><maxhealth>" + std::to_string(recipe.maxHealth) + "</maxhealth><pointvalue>" +
+        std::to_string(recipe.pointValue) + "</pointvalue><ai>" + recipe.ai + "</ai><collides>" +
+        recipe.collides + "</collides><friends>" + recipe.friends + "</friends>" + recipe.melee +
+        recipe.ranged + recipe.special + recipe.extra + "<rangedarmorstrength>" +
+        std::to_string(recipe.rangedArmour) + "</rangedarmorstrength><meleearmorstrength>" +
+        std::to_string(recipe.meleeArmour) + "</meleearmorstrength>";
     const auto& names = CreatureAnimationNames();
     for (int i = 0; i < Creature::kSlots; ++i) {
         const std::string& name = names[static_cast<std::size_t>(i)];
-        if (!spec.omit.empty() && name.rfind(spec.omit, 0) == 0) {
+        if (!recipe.omit.empty() && name.rfind(recipe.omit, 0) == 0) {
             continue;
         }
         const int kind = ActionKindOfAnimation(i);
         const bool oneTime = kind == ActionKind::kMelee || kind == ActionKind::kRangedStanding ||
                              kind == ActionKind::kSpecialWeapon ||
                              kind == ActionKind::kSpecialAbility || kind == ActionKind::kDeath;
-        xml += AnimationXml(name, oneTime ? spec.oneTimeEnd : 3, oneTime ? spec.actionFrame : -1,
-                            oneTime, spec.w, spec.h);
+        xml += AnimationXml(name, oneTime ? recipe.oneTimeEnd : 3,
+                            oneTime ? recipe.actionFrame : -1, oneTime, recipe.w, recipe.h);
     }
     return xml + "</creature>";
 }
 
-std::string BulletXml(const BulletSpec& spec)
+std::string BulletXml(const BulletRecipe& recipe)
 {
-    std::string xml =
-        "<bullet name=\"" + spec.name + "\">" + SheetXml() + "<movespeed>" +
-        std::to_string(spec.moveSpeed) + "</movespeed><strength>" + std::to_string(spec.strength) +
-        "</strength><range>" + std::to_string(spec.range) + "</range><explosiontime>" +
-        std::to_string(spec.explosionTime) + "</explosiontime><collides>" + spec.collides +
-        "</collides><type>" + std::to_string(spec.type) + "</type>" + spec.extra;
+    std::string xml = "<bullet name=\"" + recipe.name + "\">" + SheetXml() + "<movespeed>" +
+                      std::to_string(recipe.moveSpeed) + "</movespeed><strength>" +
+                      std::to_string(recipe.strength) + "</strength><range>" +
+                      std::to_string(recipe.range) + "</range><explosiontime>" +
+                      std::to_string(recipe.explosionTime) + "</explosiontime><collides>" +
+                      recipe.collides + "</collides><type>" + std::to_string(recipe.type) +
+                      "</type>" + recipe.extra;
     for (const std::string& name : BulletAnimationNames()) {
         const bool exploding = name == "exploding";
-        xml += AnimationXml(name, exploding ? spec.explodeFrames : 1, exploding ? 1 : -1, exploding,
-                            spec.w, spec.h);
+        xml += AnimationXml(name, exploding ? recipe.explodeFrames : 1, exploding ? 1 : -1,
+                            exploding, recipe.w, recipe.h);
     }
     return xml + "</bullet>";
 }
@@ -113,12 +114,12 @@ void CreatureTest::TearDown()
     LevelTest::TearDown();
 }
 
-CreatureSpec CreatureTest::HeroSpec()
+CreatureRecipe CreatureTest::HeroSpec()
 {
-    BulletSpec shot;
+    BulletRecipe shot;
     shot.collides = "<object>enemy</object><object>wall</object>";
     Write(shot.name, BulletXml(shot));
-    CreatureSpec hero;
+    CreatureRecipe hero;
     hero.name = "hero.xml";
     hero.friends = "<object>player</object><object>wall</object>";
     hero.collides = "<object>enemy</object><object>wall</object><object>player</object>";
@@ -128,12 +129,12 @@ CreatureSpec CreatureTest::HeroSpec()
     return hero;
 }
 
-Player* CreatureTest::AddPlayer(int slot, const CreatureSpec& spec, const XPoint& point,
+Player* CreatureTest::AddPlayer(int slot, const CreatureRecipe& recipe, const XPoint& point,
                                 XInputMgr* input)
 {
-    Write(spec.name, CreatureXml(spec));
+    Write(recipe.name, CreatureXml(recipe));
     auto player = std::make_unique<Player>(input);
-    EXPECT_TRUE(player->CreateCharacter("resources\\" + spec.name, "P", nullptr));
+    EXPECT_TRUE(player->CreateCharacter("resources\\" + recipe.name, "P", nullptr));
     player->EnterLevel(&L());
     L().SetPlayer(slot, player.get());
     L().CreatePlayerStats(player.get());
@@ -142,31 +143,31 @@ Player* CreatureTest::AddPlayer(int slot, const CreatureSpec& spec, const XPoint
     return players_[static_cast<std::size_t>(slot)].get();
 }
 
-Creature* CreatureTest::NewCreature(const CreatureSpec& spec)
+Creature* CreatureTest::NewCreature(const CreatureRecipe& recipe)
 {
-    Write(spec.name, CreatureXml(spec));
-    auto* creature = dynamic_cast<Creature*>(game_->GetObject(spec.name));
-    EXPECT_NE(creature, nullptr) << spec.name;
+    Write(recipe.name, CreatureXml(recipe));
+    auto* creature = dynamic_cast<Creature*>(game_->GetObject(recipe.name));
+    EXPECT_NE(creature, nullptr) << recipe.name;
     if (creature != nullptr) {
         creature->SetLevel(&L());
     }
     return creature;
 }
 
-Creature* CreatureTest::PlaceCreature(const CreatureSpec& spec, const XPoint& point)
+Creature* CreatureTest::PlaceCreature(const CreatureRecipe& recipe, const XPoint& point)
 {
-    Creature* creature = NewCreature(spec);
+    Creature* creature = NewCreature(recipe);
     if (creature != nullptr) {
         EXPECT_TRUE(L().PlaceAt(point, creature, true));
     }
     return creature;
 }
 
-Bullet* CreatureTest::NewBullet(const BulletSpec& spec)
+Bullet* CreatureTest::NewBullet(const BulletRecipe& recipe)
 {
-    Write(spec.name, BulletXml(spec));
-    auto* bullet = dynamic_cast<Bullet*>(game_->GetObject(spec.name));
-    EXPECT_NE(bullet, nullptr) << spec.name;
+    Write(recipe.name, BulletXml(recipe));
+    auto* bullet = dynamic_cast<Bullet*>(game_->GetObject(recipe.name));
+    EXPECT_NE(bullet, nullptr) << recipe.name;
     if (bullet != nullptr) {
         bullet->SetLevel(&L());
     }

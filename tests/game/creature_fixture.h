@@ -14,7 +14,7 @@
 
 namespace objtest {
 
-struct CreatureSpec {
+struct CreatureRecipe {
     std::string name = "beast.xml";
     std::string ai = "none";
     int moveSpeed = 4;
@@ -37,7 +37,7 @@ struct CreatureSpec {
     std::string omit; // prefix of animation names left out
 };
 
-struct BulletSpec {
+struct BulletRecipe {
     std::string name = "shot.xml";
     int moveSpeed = 10;
     int strength = 10;
@@ -51,8 +51,8 @@ struct BulletSpec {
     int explodeFrames = 3; // exploding: one-time frames 0..explodeFrames
 };
 
-std::string CreatureXml(const CreatureSpec& spec);
-std::string BulletXml(const BulletSpec& spec);
+std::string CreatureXml(const CreatureRecipe& recipe);
+std::string BulletXml(const BulletRecipe& recipe);
 std::string RangedXml(const std::string& bullet, int bullets, int reload = 0,
                       const std::string& ranges = "");
 
@@ -66,19 +66,19 @@ protected:
         root_->WriteResource(file, text);
     }
     // A copy from the library of a file written first.
-    Creature* NewCreature(const CreatureSpec& spec);
+    Creature* NewCreature(const CreatureRecipe& recipe);
     // The copy placed (forced) at point.
-    Creature* PlaceCreature(const CreatureSpec& spec, const XPoint& point);
-    Bullet* NewBullet(const BulletSpec& spec);
+    Creature* PlaceCreature(const CreatureRecipe& recipe, const XPoint& point);
+    Bullet* NewBullet(const BulletRecipe& recipe);
     // Advances the game clock by ms and steps every animation once.
     void Step(std::uint32_t ms = 0);
     static void SetTime(std::uint32_t ms);
-    // A player in slot with a character from spec (kind player) placed at point; the fixture
+    // A player in slot with a character from recipe (kind player) placed at point; the fixture
     // owns it and takes it out of the level before the level goes.
-    Player* AddPlayer(int slot, const CreatureSpec& spec, const XPoint& point,
+    Player* AddPlayer(int slot, const CreatureRecipe& recipe, const XPoint& point,
                       XInputMgr* input = nullptr);
-    // A character spec with every weapon a player can use (melee, ranged "shot.xml").
-    CreatureSpec HeroSpec();
+    // A character recipe with every weapon a player can use (melee, ranged "shot.xml").
+    CreatureRecipe HeroSpec();
 
     std::array<std::unique_ptr<Player>, 2> players_;
 };

@@ -73,39 +73,39 @@ TEST_F(CreatureLoad, RefusesFilesMissingWhatTheyCanSelect)
 {
     struct Case {
         const char* what;
-        CreatureSpec spec;
+        CreatureRecipe recipe;
         bool loads;
     };
-    CreatureSpec base;
+    CreatureRecipe base;
     std::vector<Case> cases;
     cases.push_back({"complete", base, true});
-    CreatureSpec noDeath = base;
+    CreatureRecipe noDeath = base;
     noDeath.omit = "death_";
     cases.push_back({"no death", noDeath, false});
-    CreatureSpec noMoveStill = base;
+    CreatureRecipe noMoveStill = base;
     noMoveStill.omit = "move_";
     cases.push_back({"no move, never moves", noMoveStill, true});
-    CreatureSpec noMoveChaser = noMoveStill;
+    CreatureRecipe noMoveChaser = noMoveStill;
     noMoveChaser.ai = "melee";
     cases.push_back({"no move, chaser", noMoveChaser, false});
-    CreatureSpec noMelee = base;
+    CreatureRecipe noMelee = base;
     noMelee.melee = "<melee><meleestrength>5</meleestrength><meleereloadspeed>0"
                     "</meleereloadspeed></melee>";
     noMelee.omit = "fire_m_";
     cases.push_back({"melee without fire_m_", noMelee, false});
-    CreatureSpec noAbility = base;
+    CreatureRecipe noAbility = base;
     noAbility.ai = "invisimelee";
     noAbility.omit = "sability_";
     cases.push_back({"invisimelee without sability_", noAbility, false});
-    CreatureSpec noMeleeField = base;
+    CreatureRecipe noMeleeField = base;
     noMeleeField.melee = "<melee><meleestrength>5</meleestrength></melee>";
     cases.push_back({"melee without reload speed", noMeleeField, false});
     for (std::size_t i = 0; i < cases.size(); ++i) {
         SCOPED_TRACE(cases[i].what);
-        CreatureSpec spec = cases[i].spec;
-        spec.name = std::to_string(i) + "c.xml";
-        Write(spec.name, CreatureXml(spec));
-        std::unique_ptr<GameObject> object(game_->GetObject(spec.name));
+        CreatureRecipe recipe = cases[i].recipe;
+        recipe.name = std::to_string(i) + "c.xml";
+        Write(recipe.name, CreatureXml(recipe));
+        std::unique_ptr<GameObject> object(game_->GetObject(recipe.name));
         EXPECT_EQ(object != nullptr, cases[i].loads);
     }
 }
@@ -129,12 +129,12 @@ TEST_F(CreatureLoad, BulletsThatCouldNeverEndAreRefused)
     };
     for (std::size_t i = 0; i < cases.size(); ++i) {
         SCOPED_TRACE(cases[i].what);
-        BulletSpec spec;
-        spec.name = std::to_string(i) + "b.xml";
-        spec.type = cases[i].type;
-        spec.extra = cases[i].extra;
-        Write(spec.name, BulletXml(spec));
-        std::unique_ptr<GameObject> object(game_->GetObject(spec.name));
+        BulletRecipe recipe;
+        recipe.name = std::to_string(i) + "b.xml";
+        recipe.type = cases[i].type;
+        recipe.extra = cases[i].extra;
+        Write(recipe.name, BulletXml(recipe));
+        std::unique_ptr<GameObject> object(game_->GetObject(recipe.name));
         EXPECT_EQ(object != nullptr, cases[i].loads);
     }
 }
@@ -142,13 +142,13 @@ TEST_F(CreatureLoad, BulletsThatCouldNeverEndAreRefused)
 TEST_F(CreatureLoad, CopiesRebuildPoolsAndTakeTheHardestTimers)
 {
     game_->SetDifficulty(6);
-    BulletSpec shot;
+    BulletRecipe shot;
     Write(shot.name, BulletXml(shot));
-    CreatureSpec spec;
-    spec.ranged = RangedXml("shot.xml", 3, 1000);
-    spec.extra = "<specialability type=\"inviso\"><timer1>3000</timer1><timer2>500</timer2>"
-                 "</specialability>";
-    std::unique_ptr<Creature> copy(NewCreature(spec));
+    CreatureRecipe recipe;
+    recipe.ranged = RangedXml("shot.xml", 3, 1000);
+    recipe.extra = "<specialability type=\"inviso\"><timer1>3000</timer1><timer2>500</timer2>"
+                   "</specialability>";
+    std::unique_ptr<Creature> copy(NewCreature(recipe));
     ASSERT_NE(copy, nullptr);
     copy->SetMultishot(3);
     std::unique_ptr<Creature> second(new Creature(*copy));
@@ -167,10 +167,10 @@ TEST_F(CreatureLoad, CopiesRebuildPoolsAndTakeTheHardestTimers)
 TEST_F(CreatureLoad, ExplorationDoublesEnemyHealth)
 {
     game_->SetMode(1);
-    CreatureSpec spec;
-    spec.health = 50;
-    spec.maxHealth = 50;
-    std::unique_ptr<Creature> enemy(NewCreature(spec));
+    CreatureRecipe recipe;
+    recipe.health = 50;
+    recipe.maxHealth = 50;
+    std::unique_ptr<Creature> enemy(NewCreature(recipe));
     ASSERT_NE(enemy, nullptr);
     EXPECT_EQ(enemy->GetHealth(), 100);
     EXPECT_EQ(enemy->GetMaxHealth(), 100);
@@ -203,7 +203,7 @@ TEST_F(CreatureMove, SlidesAlongWallsInTableOrder)
         for (const XPoint& wall : c.walls) {
             PlaceWall(wall);
         }
-        Creature* mover = PlaceCreature(CreatureSpec{}, start);
+        Creature* mover = PlaceCreature(CreatureRecipe{}, start);
         ASSERT_NE(mover, nullptr);
         EXPECT_EQ(mover->Move(c.direction), c.result);
         EXPECT_EQ(mover->GetPosition().x, c.expected.x);
@@ -213,7 +213,7 @@ TEST_F(CreatureMove, SlidesAlongWallsInTableOrder)
 
 TEST_F(CreatureMove, EdgeOfTheLevelIsRefusedOnTheTopLeftCorner)
 {
-    Creature* mover = PlaceCreature(CreatureSpec{}, {L().GetPixelWidth() - 20, 100});
+    Creature* mover = PlaceCreature(CreatureRecipe{}, {L().GetPixelWidth() - 20, 100});
     ASSERT_NE(mover, nullptr);
     EXPECT_EQ(mover->TryMoveBy(Direction::kEast, {19, 19}), 1);
     EXPECT_EQ(mover->TryMoveBy(Direction::kEast, {1, 1}), 0) << "x = pixel width is outside";
@@ -221,10 +221,10 @@ TEST_F(CreatureMove, EdgeOfTheLevelIsRefusedOnTheTopLeftCorner)
 
 TEST_F(CreatureMove, MeleeInProgressHoldsTheCreature)
 {
-    CreatureSpec spec;
-    spec.melee = "<melee><meleestrength>5</meleestrength><meleereloadspeed>0</meleereloadspeed>"
-                 "</melee>";
-    Creature* mover = PlaceCreature(spec, {100, 100});
+    CreatureRecipe recipe;
+    recipe.melee = "<melee><meleestrength>5</meleestrength><meleereloadspeed>0</meleereloadspeed>"
+                   "</melee>";
+    Creature* mover = PlaceCreature(recipe, {100, 100});
     ASSERT_NE(mover, nullptr);
     mover->AddMeleeTarget(mover);
     mover->SetAnimationKey(AnimationKey::kMelee | (1 << 4));
@@ -256,11 +256,11 @@ TEST_F(CreatureDamage, ArmourAndHealthTable)
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
-        CreatureSpec spec;
-        spec.name = std::string(c.what) + ".xml";
-        spec.health = c.health;
-        spec.rangedArmour = c.armour;
-        std::unique_ptr<Creature> victim(NewCreature(spec));
+        CreatureRecipe recipe;
+        recipe.name = std::string(c.what) + ".xml";
+        recipe.health = c.health;
+        recipe.rangedArmour = c.armour;
+        std::unique_ptr<Creature> victim(NewCreature(recipe));
         ASSERT_NE(victim, nullptr);
         victim->SetInvincible(c.invincible);
         EXPECT_EQ(victim->TakeRangedDamage(c.hit), c.points);
@@ -270,7 +270,7 @@ TEST_F(CreatureDamage, ArmourAndHealthTable)
 
 TEST_F(CreatureDamage, DyingCreatureEarnsNothingMore)
 {
-    std::unique_ptr<Creature> victim(NewCreature(CreatureSpec{}));
+    std::unique_ptr<Creature> victim(NewCreature(CreatureRecipe{}));
     ASSERT_NE(victim, nullptr);
     EXPECT_EQ(victim->TakeMeleeDamage(200), 25);
     EXPECT_TRUE(victim->IsDying());
@@ -283,7 +283,7 @@ TEST_F(CreatureDamage, DyingCreatureEarnsNothingMore)
 
 TEST_F(CreatureDamage, NeedHealthTimerStartsAtTenSeconds)
 {
-    std::unique_ptr<Creature> victim(NewCreature(CreatureSpec{}));
+    std::unique_ptr<Creature> victim(NewCreature(CreatureRecipe{}));
     ASSERT_NE(victim, nullptr);
     SetTime(5000);
     victim->SetHealth(30);
@@ -325,7 +325,7 @@ TEST_F(CreatureStats, ModifyStatTable)
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
         game_->SetDifficulty(c.difficulty);
-        std::unique_ptr<Creature> creature(NewCreature(CreatureSpec{}));
+        std::unique_ptr<Creature> creature(NewCreature(CreatureRecipe{}));
         ASSERT_NE(creature, nullptr);
         creature->SetHealth(c.health);
         creature->SetSpecialCharges(c.charges);
@@ -337,12 +337,12 @@ TEST_F(CreatureStats, ModifyStatTable)
 
 TEST_F(CreatureStats, PoolStrengthFollowsAndZeroDivisorKeepsIt)
 {
-    BulletSpec shot;
+    BulletRecipe shot;
     shot.strength = 12;
     Write(shot.name, BulletXml(shot));
-    CreatureSpec spec;
-    spec.ranged = RangedXml("shot.xml", 2);
-    std::unique_ptr<Creature> creature(NewCreature(spec));
+    CreatureRecipe recipe;
+    recipe.ranged = RangedXml("shot.xml", 2);
+    std::unique_ptr<Creature> creature(NewCreature(recipe));
     ASSERT_NE(creature, nullptr);
     EXPECT_TRUE(creature->ModifyStat(CreatureStat::kRangedStrength, 2, 3));
     EXPECT_EQ(creature->GetRangedStrength(), 30);
@@ -385,7 +385,7 @@ TEST_F(CreatureAnimation, KeysSelectSlotsAndKeepOrRestartFrames)
     EXPECT_EQ(AnimationIndexOfKey(AnimationKey::kRanged | (1 << 6)), 38);
     EXPECT_EQ(AnimationIndexOfKey(AnimationKey::kSpecial | AnimationKey::kMoving | 1), 40);
 
-    Creature* c = PlaceCreature(CreatureSpec{}, {100, 100});
+    Creature* c = PlaceCreature(CreatureRecipe{}, {100, 100});
     ASSERT_NE(c, nullptr);
     // Walking north; two steps in, turn north-east: the frame position carries over.
     c->SetAnimationKey(MakeAnimationKey(ActionKind::kMove, 0));
@@ -412,8 +412,8 @@ TEST_F(CreatureAnimation, KeysSelectSlotsAndKeepOrRestartFrames)
 
 TEST_F(CreatureAnimation, SameOneTimeAnimationRestartsOnlyWhenFinished)
 {
-    CreatureSpec spec;
-    Creature* c = PlaceCreature(spec, {100, 100});
+    CreatureRecipe recipe;
+    Creature* c = PlaceCreature(recipe, {100, 100});
     ASSERT_NE(c, nullptr);
     const int key = AnimationKey::kRanged | (1 << 4);
     c->SetAnimationKey(key);

@@ -80,7 +80,7 @@ protected:
     }
     Player* AddKeyPlayer(const XPoint& point)
     {
-        CreatureSpec hero = HeroSpec();
+        CreatureRecipe hero = HeroSpec();
         hero.special = "<specialweapon><type>onedirection</type><reloadspeed>0</reloadspeed>"
                        "<bullet>shot.xml</bullet><maxbullets>2</maxbullets></specialweapon>";
         Player* player = AddPlayer(0, hero, point, input_.get());
@@ -165,7 +165,7 @@ TEST_F(PlayerTest, BumpIntoEnemyMeleesAtOnce)
 {
     using namespace PlayerAction;
     Player* player = AddKeyPlayer({200, 200});
-    CreatureSpec enemy;
+    CreatureRecipe enemy;
     enemy.name = "enemy.xml";
     Creature* foe = PlaceCreature(enemy, {218, 200});
     ASSERT_NE(foe, nullptr);
@@ -196,7 +196,7 @@ TEST_F(PlayerTest, LeashAgainstTheFarthestPlayer)
         SCOPED_TRACE(c.what);
         MakeLevel(60, 40);
         Player* player = AddKeyPlayer({800, 600});
-        CreatureSpec second = HeroSpec();
+        CreatureRecipe second = HeroSpec();
         second.name = "second.xml";
         AddPlayer(1, second, {800 + c.other.x, 600 + c.other.y});
         Press(c.held);
@@ -239,7 +239,7 @@ TEST_F(PlayerTest, SaveAndLoadRoundTrip)
 {
     Player* player = AddKeyPlayer({200, 200});
     Write("pet.xml", CreatureXml([] {
-              CreatureSpec pet;
+              CreatureRecipe pet;
               pet.name = "pet.xml";
               return pet;
           }()));
@@ -298,12 +298,12 @@ TEST_F(PlayerTest, EnteringLevelsGrantsChargesAndResetsTheMultiplier)
 TEST_F(PlayerTest, WithoutMeleeTheCharacterWalksIntoEnemies)
 {
     using namespace PlayerAction;
-    CreatureSpec hero = HeroSpec();
+    CreatureRecipe hero = HeroSpec();
     hero.melee.clear();
     hero.name = "unarmed.xml";
     Player* player = AddPlayer(0, hero, {200, 200}, input_.get());
     player->SetInputDevice(input_->GetDevice(kInputTypeKeyboard, 0));
-    CreatureSpec enemy;
+    CreatureRecipe enemy;
     enemy.name = "enemy.xml";
     Creature* foe = PlaceCreature(enemy, {218, 200});
     ASSERT_NE(foe, nullptr);

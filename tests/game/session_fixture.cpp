@@ -93,10 +93,10 @@ SessionTest::SessionTest()
                                        Bar("pb_crystals", 10) + TextBox("txt_p1_score", 0) +
                                        TextBox("txt_p2_score", 20) + TextBox("timer", 40) + keys));
     root_.WriteResource("wall.xml", objtest::WallXml());
-    objtest::CreatureSpec hero;
+    objtest::CreatureRecipe hero;
     hero.name = "hero.xml";
     root_.WriteResource("hero.xml", objtest::CreatureXml(hero));
-    objtest::CreatureSpec beast;
+    objtest::CreatureRecipe beast;
     root_.WriteResource("beast.xml", objtest::CreatureXml(beast));
     root_.WriteResource("exit.xml", "<exit/>");
     root_.WriteResource("playlist.pl", "<playlist><song>a.ogg</song><song>b.ogg</song></playlist>");

@@ -56,7 +56,7 @@ std::string EncodeTga(const std::vector<Pixel>& pixels, int width, int height, b
     out += '\0';         // no image id
     out += '\0';         // no colour map
     out += '\2';         // uncompressed true colour
-    out.append(5, '\0'); // colour map spec
+    out.append(5, '\0'); // no colour map entries
     Put16(out, 0);       // x origin
     Put16(out, 0);       // y origin
     Put16(out, static_cast<unsigned>(width));
