@@ -156,7 +156,10 @@ public:
     void LobbyLeaveGame(bool forfeit);
     void OnDisconnected();
     void OnOpponentLeft();
+    // Ends the game view (a paused game is resumed first) and shows the front end.
     void ReturnToFrontEnd();
+    // The same, then the settings saved and the front end's current screen activated again.
+    void LeaveGameView();
     // The window closes: a running lobby match is forfeited, the connection ends.
     void OnLobbyWindowClose();
     // While chat typing is on, every message of the game view: Enter sends the line, Esc ends

@@ -96,20 +96,7 @@ void PoolGameApp::OnKeyDown(std::uint32_t key)
                 lobbyLeaveGame(1);
             break;
         }
-        if (!playRunning) {
-            playRunning = true;
-            ResumePlay();
-        }
-        frontEnd.Open();
-        playActive = false;
-        modalPage = &frontEnd;
-        if (window != nullptr)
-            SDL_SetWindowMouseRect(window->Sdl(), nullptr);
-        SDL_ShowCursor(SDL_ENABLE);
-        playRunning = false;
-        SaveGameSettings();
-        if (frontEnd.Current() != nullptr)
-            frontEnd.Current()->Activate();
+        LeaveGameView();
         break;
     case VK_F1:
         helpShown = !helpShown;

@@ -3,6 +3,9 @@
 // connection or an opponent who left brings the player back to the front end.
 #include "PoolGameApp.h"
 
+#include "DebugLog.h"
+#include "TarvoContestRules.h"
+
 #include "Hooks.h"
 #include "WindowMessages.h"
 
@@ -152,6 +155,15 @@ void PoolGameApp::StartLobbyMatch(const RoomMatchInfo& info)
 
 void PoolGameApp::StartContestGame()
 {
+    // The tournament rules rack the lobby's positions; a rack that is off the table or
+    // overlapping keeps the rack the rules had.
+    const ContestRack received = lobbyClient.Inbox().GetContestRack();
+    corvanta::ContestInfo rack;
+    static_assert(std::tuple_size_v<ContestRack> == corvanta::ContestInfo::kSpots);
+    for (std::size_t i = 0; i < received.size(); ++i)
+        rack.spots[i] = {received[i].x, received[i].z};
+    if (!gameTypes.contestRules().SetContestRack(rack))
+        DebugLog("tournament rack from the lobby refused: a ball off the table or on another");
     const MatchSetup setup = ContestGameSetup();
     prefs.SetGameMode(setup.gameMode);
     ApplyMatchSetup(setup);
@@ -162,12 +174,27 @@ void PoolGameApp::StartContestGame()
 
 void PoolGameApp::ReturnToFrontEnd()
 {
+    // A paused game (the result banner, Tab) holds the framework's pause count: without this
+    // the front end would never draw another frame.
+    if (!playRunning) {
+        playRunning = true;
+        ResumePlay();
+    }
     frontEnd.Open();
     playActive = false;
     modalPage = &frontEnd;
-    SDL_SetWindowGrab(SDL_GetMouseFocus(), SDL_FALSE);
+    if (window != nullptr)
+        SDL_SetWindowMouseRect(window->Sdl(), nullptr);
     SDL_ShowCursor(SDL_ENABLE);
     playRunning = false;
+}
+
+void PoolGameApp::LeaveGameView()
+{
+    ReturnToFrontEnd();
+    SaveGameSettings();
+    if (frontEnd.Current() != nullptr)
+        frontEnd.Current()->Activate();
 }
 
 void PoolGameApp::OnDisconnected()
@@ -210,11 +237,8 @@ void PoolGameApp::OnOpponentLeft()
     if (const auto notice = OpponentLeftNotice(leftGame, shotResult.playerTwoName))
         LobbyNotice(*notice, NoticeMs);
     resultBannerShown = false;
-    ReturnToFrontEnd();
-    SaveGameSettings();
     // The room screen reloads the room from the room state just received.
-    if (frontEnd.current != nullptr)
-        frontEnd.current->Activate();
+    LeaveGameView();
 }
 
 void PoolGameApp::OnLobbyWindowClose()

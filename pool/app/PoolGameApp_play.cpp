@@ -56,21 +56,8 @@ public:
     }
     void ShowTopPlayers(std::int32_t kind) override
     {
-        if (!app_.playRunning) {
-            app_.playRunning = true;
-            app_.ResumePlay();
-        }
-        app_.frontEnd.Open();
         app_.frontEnd.ShowHighScores(kind == 0 ? 1 : 2);
-        app_.playActive = false;
-        app_.modalPage = &app_.frontEnd;
-        if (app_.window != nullptr)
-            SDL_SetWindowMouseRect(app_.window->Sdl(), nullptr);
-        SDL_ShowCursor(SDL_ENABLE);
-        app_.playRunning = false;
-        app_.SaveGameSettings();
-        if (app_.frontEnd.Current() != nullptr)
-            app_.frontEnd.Current()->Activate();
+        app_.LeaveGameView();
         app_.RenderAndPresent();
     }
     void LobbyGameOver(std::int32_t outcome) override

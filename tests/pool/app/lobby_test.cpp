@@ -59,6 +59,52 @@ TEST_F(AppFixture, TheRoomStateInTheGameViewEndsTheMatchAndReturnsToTheFrontEnd)
     }
 }
 
+// The result banner pauses play as Tab does; a match ended from that pause must leave the
+// framework unpaused, or the front end (the room) never draws or polls again.
+TEST_F(AppFixture, AMatchEndedWhilePausedLeavesTheFrontEndRunning)
+{
+    for (const bool byDisconnection : {false, true}) {
+        StartUp();
+        app.StartLobbyMatch(Match(true));
+        app.OnKeyDown(VK_TAB);
+        ASSERT_FALSE(app.playRunning);
+        ASSERT_FALSE(app.ready);
+        if (byDisconnection)
+            app.OnDisconnected();
+        else
+            app.OnOpponentLeft();
+        EXPECT_EQ(app.modalPage, &app.frontEnd) << byDisconnection;
+        EXPECT_EQ(app.pauseCount, 0) << byDisconnection;
+        EXPECT_TRUE(app.ready) << byDisconnection;
+    }
+}
+
+TEST_F(AppFixture, TheLobbysTournamentGameRacksTheReceivedPositions)
+{
+    StartUp();
+    ContestRack rack{};
+    for (std::size_t i = 0; i < rack.size(); ++i) {
+        rack[i] = {-14.5f + 2.5f * static_cast<float>(i), static_cast<float>(i % 3) - 1.0f};
+    }
+    app.lobbyClient.Inbox().SetContestRack(rack);
+    app.StartContestGame();
+    EXPECT_EQ(app.prefs.GameType(), 2);
+    EXPECT_EQ(app.prefs.GameMode(), 0);
+    EXPECT_TRUE(app.playActive);
+    ASSERT_EQ(app.ballCount, 10);
+    for (std::size_t i = 0; i < rack.size(); ++i) {
+        EXPECT_FLOAT_EQ(app.balls[i].position.x, rack[i].x) << i;
+        EXPECT_FLOAT_EQ(app.balls[i].position.z, rack[i].z) << i;
+    }
+
+    // A rack with two balls on one spot is refused: the game keeps the rack it had.
+    ContestRack overlapping = rack;
+    overlapping[3] = overlapping[2];
+    app.lobbyClient.Inbox().SetContestRack(overlapping);
+    app.StartContestGame();
+    EXPECT_FLOAT_EQ(app.balls[3].position.x, rack[3].x);
+}
+
 TEST_F(AppFixture, ALostConnectionLeadsWhereTheNetworkModeSays)
 {
     struct Case {
