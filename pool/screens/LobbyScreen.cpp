@@ -80,16 +80,9 @@ void LobbyScreen::Render()
 {
     if (app == nullptr)
         return;
-    const Rect client = app->ClientRect();
-    const int cx = (client.right - client.left) / 2;
-    const int cy = (client.bottom - client.top) / 2;
-    if (device != nullptr) {
-        device->Clear(0, nullptr, CLEAR_TARGET | CLEAR_ZBUFFER, 0, 1.0f, 0);
-        // The lobby's own background: the front end's shows the tabs, which are off here.
-        const TextureRef& page =
-            app->Textures().lobby != nullptr ? app->Textures().lobby : background;
-        DrawTexturedRect(device, {cx - 360, cy - 270, cx + 360, cy + 270}, page, DrawOpaque);
-    }
+    const Point centre = DrawLobbyPageBackground();
+    const int cx = centre.x;
+    const int cy = centre.y;
     DrawProfile(cx - 320, cy - 270);
     DrawRoomList(cx, cy);
     lowerLink.SetRect(cx - 160, cy + 140, cx - 90, cy + 160);

@@ -103,16 +103,9 @@ void RoomScreen::Render()
     PollEvents();
     if (app == nullptr)
         return;
-    const Rect client = app->ClientRect();
-    const int cx = (client.right - client.left) / 2;
-    const int cy = (client.bottom - client.top) / 2;
-    if (device != nullptr) {
-        device->Clear(0, nullptr, CLEAR_TARGET | CLEAR_ZBUFFER, 0, 1.0f, 0);
-        // The lobby's own background: the front end's shows the tabs, which are off here.
-        const TextureRef& page =
-            app->Textures().lobby != nullptr ? app->Textures().lobby : background;
-        DrawTexturedRect(device, {cx - 360, cy - 270, cx + 360, cy + 270}, page, DrawOpaque);
-    }
+    const Point centre = DrawLobbyPageBackground();
+    const int cx = centre.x;
+    const int cy = centre.y;
     label.SetColours(0xc8ffffff, 0x64505050, 0x32ffffff);
     for (int cell = 0; cell < RoomScreenModel::TablesPerPage; ++cell) {
         const LayoutRect rect = TableCell(cell, cx, cy);

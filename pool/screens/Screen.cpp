@@ -75,6 +75,18 @@ Screen::Point Screen::DrawPageBackground()
     return c;
 }
 
+Screen::Point Screen::DrawLobbyPageBackground()
+{
+    const Rect client = app != nullptr ? app->ClientRect() : Rect{};
+    const Point c{(client.right - client.left) / 2, (client.bottom - client.top) / 2};
+    if (device == nullptr || app == nullptr)
+        return c;
+    device->Clear(0, nullptr, CLEAR_TARGET | CLEAR_ZBUFFER, 0, 1.0f, 0);
+    const TextureRef& page = app->Textures().lobby != nullptr ? app->Textures().lobby : background;
+    DrawTexturedRect(device, {c.x - 360, c.y - 270, c.x + 360, c.y + 270}, page, DrawOpaque);
+    return c;
+}
+
 void Screen::DrawPageChoosersAndMarker()
 {
     if (app != nullptr)

@@ -83,6 +83,9 @@ protected:
         int y = 0;
     };
     Point DrawPageBackground();
+    // The lobby and room screens' Render start: clear and the lobby's own background (the front
+    // end's shows the tabs, which are off there). Returns the client centre.
+    Point DrawLobbyPageBackground();
     // Chooser entries and the tab marker, the last steps of a tab screen's Render.
     void DrawPageChoosersAndMarker();
 };
