@@ -10,15 +10,9 @@
 #include "HubExitTable.h"
 #include "Level.h"
 #include "LevelRef.h"
-#include "MainMenuHandler.h"
 #include "Player.h"
-#include "Quellbay.h"
-#include "XGraphics.h"
-#include "XLogManager.h"
 
-#include "KDisplay.h"
-#include "private_display.h"
-#include "x11_window_id.h"
+#include "game_window_test.h"
 #include "test_files.h"
 
 #include <SDL.h>
@@ -31,62 +25,18 @@
 
 namespace {
 
-class CampaignWindow : public testing::Test {
+class CampaignWindow : public GameWindowTest {
 protected:
-    CampaignWindow()
-    {
-        RegisterMenuScreens();
-        XLogManager::Shutdown();
-        XLogManager::Instance()->GetLog()->UseConsoleOutput(false);
-        const char* words[] = {"quellbay", "windowed", "nomusic"};
-        app_.Setup(3, words);
-    }
-    void SetUp() override { ASSERT_FALSE(display_.Name().empty()) << "Xvfb did not start"; }
-    ~CampaignWindow() override
-    {
-        app_.Unload();
-        XLogManager::Shutdown();
-    }
-
-    template <class Condition> bool TurnUntil(Condition condition, int limit = 200)
-    {
-        for (int i = 0; i < limit && !condition(); ++i) {
-            app_.Turn();
-        }
-        return condition();
-    }
-    void Turns(int count)
-    {
-        for (int i = 0; i < count; ++i) {
-            app_.Turn();
-        }
-    }
     // A real key held for the given seconds while the main loop runs (the window only sees
     // keys that are down while it polls).
     void Hold(const std::string& key, double seconds, int turns)
     {
-        if (window_.empty()) {
-            // The window maps a moment after the first frames: the main loop keeps turning.
-            for (int tries = 0; tries < 40 && window_.empty(); ++tries) {
-                Turns(5);
-                window_ = X11WindowId(app_.GetDisplay()->GetWindowHandle());
-            }
-            ASSERT_FALSE(window_.empty()) << "no window of this process: " << SDL_GetError();
-            std::system(("xdotool mousemove --window " + window_ + " 320 240").c_str());
-        }
+        ASSERT_NO_FATAL_FAILURE(PointAtWindow());
         std::system(("(xdotool keydown " + key + "; sleep " + std::to_string(seconds) +
                      "; xdotool keyup " + key + ") &")
                         .c_str());
         Turns(turns);
     }
-    void Shot(const std::string& name)
-    {
-        if (const char* folder = std::getenv("QB_SHOTS")) {
-            app_.GetGraphics()->SaveScreenshot(std::string(folder) + "/" + name + ".bmp");
-            app_.Turn();
-        }
-    }
-
     // A new game on the bundled character in the hub, the welcome read and closed with Return.
     Game* StartInHub()
     {
@@ -138,14 +88,6 @@ protected:
         }
         return true;
     }
-
-    // The keys go to the window under the pointer: no other test's window may be on this
-    // display.
-    PrivateDisplay display_;
-    testfiles::ScopedEnv displayName_{"DISPLAY", display_.Name().c_str()};
-    testfiles::ScopedEnv dataDir_{"QUELLBAY_DATA_DIR", QUELLBAY_STAGE_DIR};
-    Quellbay app_;
-    std::string window_;
 };
 
 class CampaignLevel : public CampaignWindow, public testing::WithParamInterface<const char*> {};

@@ -4,6 +4,8 @@
 #include "KGraphic.h"
 
 #include "private_display.h"
+#include "program_process.h"
+#include "program_window.h"
 #include "test_files.h"
 
 #include <SDL.h>
@@ -12,103 +14,17 @@
 #include <array>
 #include <chrono>
 #include <csignal>
-#include <cstdio>
 #include <cstring>
-#include <fcntl.h>
 #include <filesystem>
-#include <functional>
-#include <spawn.h>
 #include <string>
-#include <sys/wait.h>
 #include <thread>
-#include <unistd.h>
-
-extern char** environ;
 
 namespace fs = std::filesystem;
 
 namespace {
 
-// Polls the condition every 100 ms for at most limit; whether it came true.
-bool WaitUntil(const std::function<bool()>& condition, std::chrono::milliseconds limit)
-{
-    const auto end = std::chrono::steady_clock::now() + limit;
-    while (!condition()) {
-        if (std::chrono::steady_clock::now() > end) {
-            return false;
-        }
-        std::this_thread::sleep_for(std::chrono::milliseconds(100));
-    }
-    return true;
-}
-
-std::string Output(const std::string& command)
-{
-    std::string out;
-    if (FILE* pipe = popen(command.c_str(), "r")) {
-        char buffer[256];
-        while (fgets(buffer, sizeof buffer, pipe) != nullptr) {
-            out += buffer;
-        }
-        pclose(pipe);
-    }
-    return out;
-}
-
-class Program {
-public:
-    Program(const fs::path& stderrFile)
-    {
-        posix_spawn_file_actions_t actions;
-        posix_spawn_file_actions_init(&actions);
-        posix_spawn_file_actions_addopen(&actions, 2, stderrFile.c_str(),
-                                         O_WRONLY | O_CREAT | O_TRUNC, 0644);
-        std::string exe = QUELLBAY_STAGE_DIR "/quellbay";
-        std::string windowed = "windowed";
-        char* const argv[] = {exe.data(), windowed.data(), nullptr};
-        started_ = posix_spawn(&pid_, exe.c_str(), &actions, nullptr, argv, environ) == 0;
-        posix_spawn_file_actions_destroy(&actions);
-    }
-    ~Program()
-    {
-        if (started_ && !exited_) {
-            kill(pid_, SIGKILL);
-            waitpid(pid_, nullptr, 0);
-        }
-    }
-    Program(const Program&) = delete;
-    Program& operator=(const Program&) = delete;
-
-    bool Started() const { return started_; }
-    // The window id, once the window is mapped; "" when it never appears.
-    std::string Window()
-    {
-        const std::string id = Output("timeout 30 xdotool search --sync --onlyvisible --pid " +
-                                      std::to_string(pid_) + " 2>/dev/null | head -1");
-        return id.substr(0, id.find('\n'));
-    }
-    bool Exited(std::chrono::milliseconds limit)
-    {
-        return WaitUntil(
-            [&] {
-                int status = 0;
-                if (waitpid(pid_, &status, WNOHANG) == pid_) {
-                    exited_ = true;
-                    status_ = WIFEXITED(status) ? WEXITSTATUS(status) : 128 + WTERMSIG(status);
-                }
-                return exited_;
-            },
-            limit);
-    }
-    int Status() const { return status_; }
-    void Signal(int signal) const { kill(pid_, signal); }
-
-private:
-    pid_t pid_ = 0;
-    bool started_ = false;
-    bool exited_ = false;
-    int status_ = -1;
-};
+using testsupport::ProgramProcess;
+using testsupport::WaitUntil;
 
 class EndToEnd : public testing::Test {
 protected:
@@ -165,12 +81,12 @@ protected:
         return false;
     }
     // Starts the program, puts the pointer over its window and skips the splash with a key.
-    void StartAtMainMenu(Program& program)
+    void StartAtMainMenu(const ProgramProcess& program)
     {
         ASSERT_TRUE(program.Started());
-        const std::string window = program.Window();
-        ASSERT_FALSE(window.empty()) << "the window never appeared";
-        std::system(("xdotool mousemove --window " + window + " 320 240").c_str());
+        window_ = testsupport::VisibleWindowOf(program.Pid());
+        ASSERT_FALSE(window_.empty()) << "the window never appeared";
+        testsupport::MovePointer(window_, 320, 240);
         ASSERT_TRUE(LogHas("Showing the splash picture splash.tga"));
         // A key pressed before the hold begins is not seen: press until the splash gives way.
         ASSERT_TRUE(WaitUntil(
@@ -183,20 +99,12 @@ protected:
         std::this_thread::sleep_for(std::chrono::milliseconds(1500));
     }
 
-    // The program unloads the GL driver with its window, so a sanitizer build's leak check at
-    // its exit would only see driver allocations without a module to name; the exit status
-    // must be the program's own.
-    static std::string ChildAsanOptions()
-    {
-        const char* options = std::getenv("ASAN_OPTIONS");
-        return (options != nullptr ? std::string(options) + ":" : std::string()) + "detect_leaks=0";
-    }
-
     PrivateDisplay display_;
     testfiles::ScopedEnv displayName_{"DISPLAY", display_.Name().c_str()};
     testfiles::ScopedEnv dataDir_{"QUELLBAY_DATA_DIR", nullptr};
-    testfiles::ScopedEnv asan_{"ASAN_OPTIONS", ChildAsanOptions().c_str()};
+    testfiles::ScopedEnv asan_{"ASAN_OPTIONS", testsupport::ChildAsanOptions().c_str()};
     fs::path stderr_ = testfiles::Scratch() / "stderr.txt";
+    std::string window_;
 };
 
 // RGB of a pixel of a surface of 24 or 32 bits.
@@ -228,7 +136,7 @@ bool Near(const std::array<int, 3>& a, const std::array<int, 3>& b)
 
 TEST_F(EndToEnd, SplashMainMenuScreenshotAndExit)
 {
-    Program program(stderr_);
+    ProgramProcess program({QUELLBAY_STAGE_DIR "/quellbay", "windowed"}, stderr_);
     StartAtMainMenu(program);
 
     Keys("F12");
@@ -287,13 +195,13 @@ TEST_F(EndToEnd, SplashMainMenuScreenshotAndExit)
     // Down to "Exit" (the disabled "Load Game" still takes the focus on the way) and press it.
     Keys("Down Down Down Down Down Down Return");
     ASSERT_TRUE(program.Exited(std::chrono::seconds(30)));
-    EXPECT_EQ(program.Status(), 0);
+    EXPECT_EQ(program.ExitStatus(), 0);
     EXPECT_NE(Log().find("Finished Quellbay::Unload()"), std::string::npos);
 }
 
 TEST_F(EndToEnd, HelpMinimisesAndTerminationQuitsCleanly)
 {
-    Program program(stderr_);
+    ProgramProcess program({QUELLBAY_STAGE_DIR "/quellbay", "windowed"}, stderr_);
     StartAtMainMenu(program);
     Keys("Down Down Down Down Return");
     ASSERT_TRUE(WaitUntil(
@@ -302,22 +210,22 @@ TEST_F(EndToEnd, HelpMinimisesAndTerminationQuitsCleanly)
         << testfiles::Read(stderr_);
     program.Signal(SIGTERM);
     ASSERT_TRUE(program.Exited(std::chrono::seconds(30)));
-    EXPECT_EQ(program.Status(), 0);
+    EXPECT_EQ(program.ExitStatus(), 0);
     EXPECT_NE(Log().find("Finished Quellbay::Unload()"), std::string::npos);
 }
 
 TEST_F(EndToEnd, EscapeLeavesFromTheMainMenu)
 {
-    Program program(stderr_);
+    ProgramProcess program({QUELLBAY_STAGE_DIR "/quellbay", "windowed"}, stderr_);
     StartAtMainMenu(program);
     Keys("Escape");
     ASSERT_TRUE(program.Exited(std::chrono::seconds(30)));
-    EXPECT_EQ(program.Status(), 0);
+    EXPECT_EQ(program.ExitStatus(), 0);
 }
 
 TEST_F(EndToEnd, OptionsRebindAKeyAndBackWritesTheControlsFile)
 {
-    Program program(stderr_);
+    ProgramProcess program({QUELLBAY_STAGE_DIR "/quellbay", "windowed"}, stderr_);
     StartAtMainMenu(program);
     ASSERT_TRUE(PressUntil("Down", "Set focus to 'btn_options' val = true"));
     HoldKey("Return");
@@ -345,21 +253,18 @@ TEST_F(EndToEnd, OptionsRebindAKeyAndBackWritesTheControlsFile)
     EXPECT_NE(settings.find("musicvolume="), std::string::npos) << settings;
     program.Signal(SIGTERM);
     ASSERT_TRUE(program.Exited(std::chrono::seconds(30)));
-    EXPECT_EQ(program.Status(), 0);
+    EXPECT_EQ(program.ExitStatus(), 0);
 }
 
 // The pointer moved and clicked through the X server (no window manager; the window keeps the
 // focus it takes when shown) drives the menu cursor: onto "Options", and a click opens it.
 TEST_F(EndToEnd, PointerMoveAndClickOpenOptions)
 {
-    Program program(stderr_);
+    ProgramProcess program({QUELLBAY_STAGE_DIR "/quellbay", "windowed"}, stderr_);
     StartAtMainMenu(program);
-    const std::string window = program.Window();
-    ASSERT_FALSE(window.empty());
+    ASSERT_FALSE(window_.empty());
     const auto move = [&](int x, int y) {
-        std::system(("xdotool mousemove --window " + window + " " + std::to_string(x) + " " +
-                     std::to_string(y))
-                        .c_str());
+        testsupport::MovePointer(window_, x, y);
         std::this_thread::sleep_for(std::chrono::milliseconds(500));
     };
     // The captured pointer is held at the window centre (320, 240) and each move reads as its
@@ -373,7 +278,7 @@ TEST_F(EndToEnd, PointerMoveAndClickOpenOptions)
     ASSERT_TRUE(LogHas("Initializing menu: Options")) << Log();
     program.Signal(SIGTERM);
     ASSERT_TRUE(program.Exited(std::chrono::seconds(30)));
-    EXPECT_EQ(program.Status(), 0);
+    EXPECT_EQ(program.ExitStatus(), 0);
 }
 
 // A one-player save as the session writes it at the hub.
@@ -413,7 +318,7 @@ constexpr const char* kKeeperSave = R"(<?xml version="1.0" ?>
 
 TEST_F(EndToEnd, NewGameStartEntersTheHub)
 {
-    Program program(stderr_);
+    ProgramProcess program({QUELLBAY_STAGE_DIR "/quellbay", "windowed"}, stderr_);
     StartAtMainMenu(program);
     ASSERT_TRUE(PressKeyUntilLogged("Return", "Initializing menu: New Game"));
     // Keys pressed during the cross-fade are not seen.
@@ -426,14 +331,14 @@ TEST_F(EndToEnd, NewGameStartEntersTheHub)
         << "the hub entry writes the save";
     program.Signal(SIGTERM);
     ASSERT_TRUE(program.Exited(std::chrono::seconds(30)));
-    EXPECT_EQ(program.Status(), 0);
+    EXPECT_EQ(program.ExitStatus(), 0);
 }
 
 TEST_F(EndToEnd, LoadGameContinuesTheSave)
 {
     fs::create_directories(UserFolder());
     ASSERT_TRUE(testfiles::Write(UserFolder() / "Keeper.sav", kKeeperSave));
-    Program program(stderr_);
+    ProgramProcess program({QUELLBAY_STAGE_DIR "/quellbay", "windowed"}, stderr_);
     StartAtMainMenu(program);
     // "Load Game" is enabled by the save; down from "New Game" to it and press it.
     ASSERT_TRUE(PressUntil("Down", "Set focus to 'btn_load_game' val = true"));
@@ -446,7 +351,7 @@ TEST_F(EndToEnd, LoadGameContinuesTheSave)
     EXPECT_EQ(log.find("refused"), std::string::npos) << log;
     program.Signal(SIGTERM);
     ASSERT_TRUE(program.Exited(std::chrono::seconds(30)));
-    EXPECT_EQ(program.Status(), 0);
+    EXPECT_EQ(program.ExitStatus(), 0);
 }
 
 } // namespace
@@ -456,10 +361,10 @@ namespace {
 TEST_F(EndToEnd, FailedGraphicsCheckEndsTheProgramWithOne)
 {
     const testfiles::ScopedEnv noAccel("QUELLBAY_FORCE_NO_ACCEL", "1");
-    Program program(stderr_);
+    ProgramProcess program({QUELLBAY_STAGE_DIR "/quellbay", "windowed"}, stderr_);
     ASSERT_TRUE(program.Started());
     ASSERT_TRUE(program.Exited(std::chrono::seconds(30)));
-    EXPECT_EQ(program.Status(), 1);
+    EXPECT_EQ(program.ExitStatus(), 1);
     const std::string said = testfiles::Read(stderr_);
     EXPECT_NE(said.find("not ready to play Quellbay"), std::string::npos) << said;
     EXPECT_NE(said.find("quellbayhelp.htm#graphics"), std::string::npos) << said;

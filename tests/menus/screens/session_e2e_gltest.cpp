@@ -7,21 +7,15 @@
 #include "Game.h"
 #include "GameClock.h"
 #include "Level.h"
-#include "MainMenuHandler.h"
 #include "Menu.h"
 #include "MenuManager.h"
 #include "MenuObject.h"
 #include "Player.h"
-#include "Quellbay.h"
 #include "SaveGameName.h"
 #include "SessionCalls.h"
-#include "XGraphics.h"
-#include "XLogManager.h"
 #include "XPaths.h"
 
-#include "KDisplay.h"
-#include "private_display.h"
-#include "x11_window_id.h"
+#include "game_window_test.h"
 #include "test_files.h"
 
 #include <SDL.h>
@@ -34,37 +28,8 @@
 
 namespace {
 
-class SessionWindow : public testing::Test {
+class SessionWindow : public GameWindowTest {
 protected:
-    SessionWindow()
-    {
-        RegisterMenuScreens();
-        XLogManager::Shutdown();
-        XLogManager::Instance()->GetLog()->UseConsoleOutput(false);
-        const char* words[] = {"quellbay", "windowed", "nomusic"};
-        app_.Setup(3, words);
-    }
-    void SetUp() override { ASSERT_FALSE(display_.Name().empty()) << "Xvfb did not start"; }
-    ~SessionWindow() override
-    {
-        app_.Unload();
-        XLogManager::Shutdown();
-    }
-
-    // Main-loop turns until the condition holds; at most limit turns.
-    template <class Condition> bool TurnUntil(Condition condition, int limit = 200)
-    {
-        for (int i = 0; i < limit && !condition(); ++i) {
-            app_.Turn();
-        }
-        return condition();
-    }
-    void Turns(int count)
-    {
-        for (int i = 0; i < count; ++i) {
-            app_.Turn();
-        }
-    }
     // A real key held for a moment while the main loop runs: the X server delivers it to this
     // process's window, which only sees keys that are down while it polls.
     void Press(const std::string& key)
@@ -86,36 +51,6 @@ protected:
         Turns(3);
         return met;
     }
-    void PointAtWindow()
-    {
-        // The window maps a few turns after it was made: the main loop keeps turning.
-        for (int tries = 0; tries < 40 && window_.empty(); ++tries) {
-            Turns(4);
-            window_ = X11WindowId(app_.GetDisplay()->GetWindowHandle());
-        }
-        if (!mouseMoved_) {
-            ASSERT_FALSE(window_.empty()) << "no window of this process: " << SDL_GetError();
-            mouseMoved_ = true;
-            std::system(("xdotool mousemove --window " + window_ + " 320 240").c_str());
-        }
-    }
-    // The screen as it is after the next flip, when QB_SHOTS names a folder.
-    void Shot(const std::string& name)
-    {
-        if (const char* folder = std::getenv("QB_SHOTS")) {
-            app_.GetGraphics()->SaveScreenshot(std::string(folder) + "/" + name + ".bmp");
-            app_.Turn();
-        }
-    }
-
-    // The keys go to the window under the pointer: no other test's window may be on this
-    // display.
-    PrivateDisplay display_;
-    testfiles::ScopedEnv displayName_{"DISPLAY", display_.Name().c_str()};
-    testfiles::ScopedEnv dataDir_{"QUELLBAY_DATA_DIR", QUELLBAY_STAGE_DIR};
-    Quellbay app_;
-    std::string window_;
-    bool mouseMoved_ = false;
 };
 
 TEST_F(SessionWindow, NewGameHubPauseAndBackToTheMainMenu)

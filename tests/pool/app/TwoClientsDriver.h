@@ -1,116 +1,50 @@
-// Drives real corvanta processes for the two-process tests: spawning with extra environment,
-// a private X server, a window found by its process and clicked or typed into with xdotool,
-// the lobby server's trace lines, and the client points of the controls.
+// Drives real corvanta processes for the two-process tests: the program launched with extra
+// environment, a private X server, a window found by its process and clicked or typed into with
+// xdotool, the lobby server's trace lines, and the client points of the controls.
 #pragma once
 
 #include "LobbyTestPlayers.h"
 #include "private_display.h"
+#include "program_process.h"
+#include "program_window.h"
 
 #include <algorithm>
 #include <chrono>
-#include <csignal>
-#include <cstdio>
-#include <fcntl.h>
 #include <filesystem>
 #include <functional>
+#include <memory>
 #include <mutex>
-#include <spawn.h>
 #include <string>
-#include <sys/wait.h>
+#include <sys/types.h>
 #include <unistd.h>
+#include <utility>
 #include <vector>
-
-extern char** environ;
 
 namespace two_clients {
 
 namespace fs = std::filesystem;
 
-inline std::string Output(const std::string& command)
+// The program of the build tree with extra environment entries, its standard error in `log`
+// and its standard output dropped.
+inline std::unique_ptr<testsupport::ProgramProcess>
+StartCorvanta(std::vector<std::string> environment, const fs::path& log)
 {
-    std::string out;
-    if (FILE* pipe = popen(command.c_str(), "r")) {
-        char buffer[256];
-        while (fgets(buffer, sizeof buffer, pipe) != nullptr) {
-            out += buffer;
-        }
-        pclose(pipe);
-    }
-    return out;
+    return std::make_unique<testsupport::ProgramProcess>(
+        std::vector<std::string>{CORVANTA_STAGE_DIR "/corvanta"}, log, std::move(environment),
+        testsupport::StandardOutput::Dropped);
 }
-
-// Spawns a program with extra environment entries; killed and reaped on destruction.
-class Process {
-public:
-    Process(const std::vector<std::string>& args, const std::vector<std::string>& extraEnv,
-            const fs::path& stderrFile = "/dev/null")
-    {
-        std::vector<std::string> env = extraEnv;
-        for (char** e = environ; *e != nullptr; ++e) {
-            env.emplace_back(*e);
-        }
-        std::vector<char*> argv;
-        std::vector<std::string> argsCopy = args;
-        for (std::string& a : argsCopy) {
-            argv.push_back(a.data());
-        }
-        argv.push_back(nullptr);
-        std::vector<char*> envp;
-        for (std::string& e : env) {
-            envp.push_back(e.data());
-        }
-        envp.push_back(nullptr);
-        posix_spawn_file_actions_t actions;
-        posix_spawn_file_actions_init(&actions);
-        posix_spawn_file_actions_addopen(&actions, 1, "/dev/null", O_WRONLY, 0);
-        posix_spawn_file_actions_addopen(&actions, 2, stderrFile.c_str(),
-                                         O_WRONLY | O_CREAT | O_TRUNC, 0644);
-        started_ = posix_spawnp(&pid_, argv[0], &actions, nullptr, argv.data(), envp.data()) == 0;
-        posix_spawn_file_actions_destroy(&actions);
-    }
-    ~Process()
-    {
-        if (started_ && !Exited(std::chrono::milliseconds(0))) {
-            kill(pid_, SIGKILL);
-            waitpid(pid_, nullptr, 0);
-        }
-    }
-    Process(const Process&) = delete;
-    Process& operator=(const Process&) = delete;
-
-    bool Started() const { return started_; }
-    pid_t Pid() const { return pid_; }
-    void Signal(int signal) const { kill(pid_, signal); }
-    bool Exited(std::chrono::milliseconds limit)
-    {
-        return exited_ || WaitUntil(
-                              [&] {
-                                  exited_ = waitpid(pid_, nullptr, WNOHANG) == pid_;
-                                  return exited_;
-                              },
-                              limit);
-    }
-
-private:
-    pid_t pid_ = 0;
-    bool started_ = false;
-    bool exited_ = false;
-};
 
 class Window {
 public:
-    Window(const std::string& display, pid_t pid) : display_(display)
+    Window(const std::string& display, pid_t pid)
+        : display_(display), id_(testsupport::VisibleWindowOf(pid, display))
     {
-        const std::string id =
-            Output("DISPLAY=" + display + " timeout 30 xdotool search --sync " +
-                   "--onlyvisible --pid " + std::to_string(pid) + " 2>/dev/null | head -1");
-        id_ = id.substr(0, id.find('\n'));
     }
     bool Found() const { return !id_.empty(); }
     const std::string& Id() const { return id_; }
     void Run(const std::string& args) const
     {
-        Output("DISPLAY=" + display_ + " timeout 10 xdotool " + args + " 2>/dev/null");
+        testsupport::Output("DISPLAY=" + display_ + " timeout 10 xdotool " + args + " 2>/dev/null");
     }
     void MoveTo(int x, int y) const
     {
@@ -142,8 +76,8 @@ public:
     // Saves the window's picture, for looking at it by eye.
     void Save(const fs::path& png) const
     {
-        Output("DISPLAY=" + display_ + " timeout 10 import -window " + id_ + " " + png.string() +
-               " 2>/dev/null");
+        testsupport::Output("DISPLAY=" + display_ + " timeout 10 import -window " + id_ + " " +
+                            png.string() + " 2>/dev/null");
     }
 
 private:
@@ -257,7 +191,7 @@ inline bool MeetAtTheFirstTable(const Window& alice, const Window& bob, const Tr
 
 inline bool ToolsPresent()
 {
-    const std::string tools = Output("command -v Xvfb; command -v xdotool");
+    const std::string tools = testsupport::Output("command -v Xvfb; command -v xdotool");
     return std::count(tools.begin(), tools.end(), '\n') == 2;
 }
 

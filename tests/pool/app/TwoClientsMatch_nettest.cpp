@@ -36,11 +36,8 @@ protected:
                                             "CORVANTA_LOBBY_PORT=" + std::to_string(server->Port()),
                                             "SDL_AUDIODRIVER=dummy", "CORVANTA_TEST_AUTOPLAY=1"};
         };
-        const std::string exe = CORVANTA_STAGE_DIR "/corvanta";
-        alice = std::make_unique<Process>(std::vector<std::string>{exe}, env("alice"),
-                                          home / "alice.log");
-        bob =
-            std::make_unique<Process>(std::vector<std::string>{exe}, env("bob"), home / "bob.log");
+        alice = StartCorvanta(env("alice"), home / "alice.log");
+        bob = StartCorvanta(env("bob"), home / "bob.log");
         ASSERT_TRUE(alice->Started() && bob->Started());
         aliceWindow = std::make_unique<Window>(display.Name(), alice->Pid());
         bobWindow = std::make_unique<Window>(display.Name(), bob->Pid());
@@ -85,8 +82,8 @@ protected:
     PrivateDisplay display;
     fs::path home = fs::temp_directory_path() / ("corvanta-match-" + std::to_string(getpid()));
     std::unique_ptr<ServerThread> server;
-    std::unique_ptr<Process> alice;
-    std::unique_ptr<Process> bob;
+    std::unique_ptr<testsupport::ProgramProcess> alice;
+    std::unique_ptr<testsupport::ProgramProcess> bob;
     std::unique_ptr<Window> aliceWindow;
     std::unique_ptr<Window> bobWindow;
 };

@@ -33,18 +33,17 @@ TEST(TwoClientsTest, TwoClientsLogInMeetStartAMatchAndTheOneWhoStaysIsBackInTheR
     ASSERT_FALSE(display.Name().empty());
 
     const fs::path home = fs::temp_directory_path() / ("corvanta-two-" + std::to_string(getpid()));
-    const std::string exe = CORVANTA_STAGE_DIR "/corvanta";
     const auto env = [&](const char* who) {
         fs::create_directories(home / who);
         return std::vector<std::string>{
             "DISPLAY=" + display.Name(), "XDG_DATA_HOME=" + (home / who).string(),
             "CORVANTA_LOBBY_PORT=" + std::to_string(server.Port()), "SDL_AUDIODRIVER=dummy"};
     };
-    Process alice({exe}, env("alice"), home / "alice.log");
-    Process bob({exe}, env("bob"), home / "bob.log");
-    ASSERT_TRUE(alice.Started() && bob.Started());
-    const Window aliceWindow(display.Name(), alice.Pid());
-    const Window bobWindow(display.Name(), bob.Pid());
+    const auto alice = StartCorvanta(env("alice"), home / "alice.log");
+    const auto bob = StartCorvanta(env("bob"), home / "bob.log");
+    ASSERT_TRUE(alice->Started() && bob->Started());
+    const Window aliceWindow(display.Name(), alice->Pid());
+    const Window bobWindow(display.Name(), bob->Pid());
     ASSERT_TRUE(aliceWindow.Found() && bobWindow.Found());
     aliceWindow.MoveTo(0, 0);
     bobWindow.MoveTo(560, 520);
@@ -84,9 +83,9 @@ TEST(TwoClientsTest, TwoClientsLogInMeetStartAMatchAndTheOneWhoStaysIsBackInTheR
     ASSERT_TRUE(trace.WaitFor("shot alice")) << trace.All();
 
     // Bob closes his window in the game view: the match is forfeited before the program ends.
-    bob.Signal(SIGTERM);
+    bob->Signal(SIGTERM);
     ASSERT_TRUE(trace.WaitFor("leave bob 1")) << trace.All();
-    EXPECT_TRUE(bob.Exited(std::chrono::seconds(30)));
+    EXPECT_TRUE(bob->Exited(std::chrono::seconds(30)));
     // Alice saw the notice and is back in the room: a table click sits her down again.
     ASSERT_TRUE(ClickUntil(aliceWindow, SecondTableX, SecondTableY, trace, "sit alice 1"))
         << trace.All();
@@ -109,12 +108,12 @@ TEST(TwoClientsTest, ALoginAnsweredWhileAnotherTabIsCurrentStillOpensTheLobby)
     ASSERT_FALSE(display.Name().empty());
     const fs::path home = fs::temp_directory_path() / ("corvanta-tab-" + std::to_string(getpid()));
     fs::create_directories(home / "carol");
-    Process carol({CORVANTA_STAGE_DIR "/corvanta"},
-                  {"DISPLAY=" + display.Name(), "XDG_DATA_HOME=" + (home / "carol").string(),
-                   "CORVANTA_LOBBY_PORT=" + std::to_string(server.Port()), "SDL_AUDIODRIVER=dummy"},
-                  home / "carol.log");
-    ASSERT_TRUE(carol.Started());
-    const Window window(display.Name(), carol.Pid());
+    const auto carol = StartCorvanta(
+        {"DISPLAY=" + display.Name(), "XDG_DATA_HOME=" + (home / "carol").string(),
+         "CORVANTA_LOBBY_PORT=" + std::to_string(server.Port()), "SDL_AUDIODRIVER=dummy"},
+        home / "carol.log");
+    ASSERT_TRUE(carol->Started());
+    const Window window(display.Name(), carol->Pid());
     ASSERT_TRUE(window.Found());
     sleep(5);
 

@@ -5,143 +5,29 @@
 #include "ImageFile.h"
 
 #include "private_display.h"
+#include "program_process.h"
+#include "program_window.h"
 #include "test_files.h"
+#include "window_picture.h"
 
 #include <gtest/gtest.h>
 
 #include <array>
 #include <chrono>
 #include <csignal>
-#include <cstdio>
 #include <cstdlib>
-#include <fcntl.h>
 #include <filesystem>
 #include <functional>
-#include <spawn.h>
 #include <string>
-#include <sys/wait.h>
-#include <thread>
-#include <unistd.h>
-
-// Xlib last: its macros would clash with the names above.
-#include <X11/Xlib.h>
-#include <X11/Xutil.h>
-
-extern char** environ;
 
 namespace fs = std::filesystem;
 
 namespace {
 
-using Rgb = std::array<int, 3>;
-
-bool WaitUntil(const std::function<bool()>& condition, std::chrono::milliseconds limit)
-{
-    const auto end = std::chrono::steady_clock::now() + limit;
-    while (!condition()) {
-        if (std::chrono::steady_clock::now() > end)
-            return false;
-        std::this_thread::sleep_for(std::chrono::milliseconds(50));
-    }
-    return true;
-}
-
-std::string Output(const std::string& command)
-{
-    std::string out;
-    if (FILE* pipe = popen(command.c_str(), "r")) {
-        char buffer[256];
-        while (fgets(buffer, sizeof buffer, pipe) != nullptr)
-            out += buffer;
-        pclose(pipe);
-    }
-    return out;
-}
-
-class Program {
-public:
-    explicit Program(const fs::path& stderrFile)
-    {
-        posix_spawn_file_actions_t actions;
-        posix_spawn_file_actions_init(&actions);
-        posix_spawn_file_actions_addopen(&actions, 2, stderrFile.c_str(),
-                                         O_WRONLY | O_CREAT | O_TRUNC, 0644);
-        std::string exe = CORVANTA_STAGE_DIR "/corvanta";
-        char* const argv[] = {exe.data(), nullptr};
-        started_ = posix_spawn(&pid_, exe.c_str(), &actions, nullptr, argv, environ) == 0;
-        posix_spawn_file_actions_destroy(&actions);
-    }
-    ~Program()
-    {
-        if (started_ && !exited_) {
-            kill(pid_, SIGKILL);
-            waitpid(pid_, nullptr, 0);
-        }
-    }
-    Program(const Program&) = delete;
-    Program& operator=(const Program&) = delete;
-
-    bool Started() const { return started_; }
-    std::string Window() const
-    {
-        const std::string id = Output("timeout 30 xdotool search --sync --onlyvisible --pid " +
-                                      std::to_string(pid_) + " 2>/dev/null | head -1");
-        return id.substr(0, id.find('\n'));
-    }
-    bool Exited(std::chrono::milliseconds limit)
-    {
-        return WaitUntil(
-            [&] {
-                int status = 0;
-                if (waitpid(pid_, &status, WNOHANG) == pid_) {
-                    exited_ = true;
-                    status_ = WIFEXITED(status) ? WEXITSTATUS(status) : 128 + WTERMSIG(status);
-                }
-                return exited_;
-            },
-            limit);
-    }
-    int ExitStatus() const { return status_; }
-    void Signal(int signal) const { kill(pid_, signal); }
-
-private:
-    pid_t pid_ = 0;
-    bool started_ = false;
-    bool exited_ = false;
-    int status_ = -1;
-};
-
-// The window's client pixels as the X server holds them.
-class WindowPixels {
-public:
-    WindowPixels(const std::string& display, const std::string& window)
-        : display_(XOpenDisplay(display.c_str())), window_(std::stoul(window))
-    {
-    }
-    ~WindowPixels()
-    {
-        if (display_ != nullptr)
-            XCloseDisplay(display_);
-    }
-    WindowPixels(const WindowPixels&) = delete;
-    WindowPixels& operator=(const WindowPixels&) = delete;
-
-    bool Open() const { return display_ != nullptr; }
-    Rgb At(int x, int y) const
-    {
-        XImage* image = XGetImage(display_, window_, x, y, 1, 1, AllPlanes, ZPixmap);
-        if (image == nullptr)
-            return {-1, -1, -1};
-        const unsigned long pixel = XGetPixel(image, 0, 0);
-        XDestroyImage(image);
-        return {static_cast<int>((pixel >> 16) & 0xff), static_cast<int>((pixel >> 8) & 0xff),
-                static_cast<int>(pixel & 0xff)};
-    }
-
-private:
-    Display* display_;
-    Window window_;
-};
+using testsupport::ProgramProcess;
+using testsupport::Rgb;
+using testsupport::WaitUntil;
+using testsupport::WindowPicture;
 
 Rgb PictureAt(const platform::DecodedImage& image, int x, int y)
 {
@@ -158,11 +44,6 @@ bool Near(const Rgb& a, const Rgb& b, int tolerance = 12)
     return true;
 }
 
-std::string Show(const Rgb& c)
-{
-    return std::to_string(c[0]) + "," + std::to_string(c[1]) + "," + std::to_string(c[2]);
-}
-
 // The default window: client 720 x 500, so the 720 x 540 page starts 20 pixels above it.
 constexpr int ClientWidth = 720;
 constexpr int ClientHeight = 500;
@@ -177,92 +58,107 @@ protected:
         ASSERT_TRUE(platform::LoadImageFile(CORVANTA_STAGE_DIR "/texture/title.jpg", title_));
     }
 
-    // Starts the program and waits for its window, with the pointer resting over it.
-    void Start(Program& program, std::unique_ptr<WindowPixels>& pixels, std::string& window)
+    // Waits for the program's window, with the pointer resting over it.
+    void Start(const ProgramProcess& program)
     {
         ASSERT_TRUE(program.Started());
-        window = program.Window();
-        ASSERT_FALSE(window.empty()) << "the window never appeared";
-        pixels = std::make_unique<WindowPixels>(display_.Name(), window);
-        ASSERT_TRUE(pixels->Open());
-        Move(window, 700, 490);
+        window_ = testsupport::VisibleWindowOf(program.Pid());
+        ASSERT_FALSE(window_.empty()) << "the window never appeared";
+        ASSERT_FALSE(Grab().Empty()) << "the window's pixels cannot be read";
+        Move(700, 490);
     }
-    static void Move(const std::string& window, int x, int y)
+    void Move(int x, int y) const { testsupport::MovePointer(window_, x, y); }
+    void Click(int x, int y) const
     {
-        std::system(("xdotool mousemove --window " + window + " " + std::to_string(x) + " " +
-                     std::to_string(y))
-                        .c_str());
-    }
-    static void Click(const std::string& window, int x, int y)
-    {
-        Move(window, x, y);
+        Move(x, y);
         std::system("xdotool click 1");
     }
-    // The page background where no widget lies.
-    bool ShowsPageBackground(const WindowPixels& pixels, int x, int y) const
+    WindowPicture Grab() const { return WindowPicture::Grab(display_.Name(), window_); }
+    // Whether a picture of the window shows what `shown` looks for within the limit; the last
+    // picture is kept for the failure message.
+    bool Shows(const std::function<bool(const WindowPicture&)>& shown,
+               std::chrono::milliseconds limit)
     {
-        return Near(pixels.At(x, y), PictureAt(intro_, x, y - PageTop));
+        return WaitUntil(
+            [&] {
+                last_ = Grab();
+                return !last_.Empty() && shown(last_);
+            },
+            limit);
     }
-    bool ShowsFrontEnd(const WindowPixels& pixels) const
+    // A pixel of the last picture, for a failure message.
+    std::string Seen(int x, int y) const
     {
-        return ShowsPageBackground(pixels, 20, 250) && ShowsPageBackground(pixels, 710, 480) &&
-               ShowsPageBackground(pixels, 30, 40);
+        if (x >= last_.width || y >= last_.height)
+            return "no picture";
+        const Rgb c = last_.At(x, y);
+        return std::to_string(c[0]) + "," + std::to_string(c[1]) + "," + std::to_string(c[2]);
+    }
+
+    // The page background where no widget lies.
+    bool ShowsPageBackground(const WindowPicture& picture, int x, int y) const
+    {
+        return Near(picture.At(x, y), PictureAt(intro_, x, y - PageTop));
+    }
+    bool ShowsFrontEnd(const WindowPicture& picture) const
+    {
+        return ShowsPageBackground(picture, 20, 250) && ShowsPageBackground(picture, 710, 480) &&
+               ShowsPageBackground(picture, 30, 40);
     }
     // The title picture is stretched over the whole client area.
-    bool ShowsTitle(const WindowPixels& pixels) const
+    bool ShowsTitle(const WindowPicture& picture) const
     {
         for (const auto& [x, y] : {std::pair{360, 250}, {100, 100}, {600, 400}}) {
             const int px = x * title_.width / ClientWidth;
             const int py = y * title_.height / ClientHeight;
-            if (!Near(pixels.At(x, y), PictureAt(title_, px, py), 24))
+            if (!Near(picture.At(x, y), PictureAt(title_, px, py), 24))
                 return false;
         }
         return true;
-    }
-
-    static std::string ChildAsanOptions()
-    {
-        const char* options = std::getenv("ASAN_OPTIONS");
-        return (options != nullptr ? std::string(options) + ":" : std::string()) + "detect_leaks=0";
     }
 
     PrivateDisplay display_;
     testfiles::ScopedEnv displayName_{"DISPLAY", display_.Name().c_str()};
     testfiles::ScopedEnv dataDir_{"CORVANTA_DATA_DIR", nullptr};
     testfiles::ScopedEnv audio_{"SDL_AUDIODRIVER", "dummy"};
-    testfiles::ScopedEnv asan_{"ASAN_OPTIONS", ChildAsanOptions().c_str()};
+    testfiles::ScopedEnv asan_{"ASAN_OPTIONS", testsupport::ChildAsanOptions().c_str()};
     fs::path stderr_ = testfiles::Scratch() / "stderr.txt";
     platform::DecodedImage intro_;
     platform::DecodedImage title_;
+    std::string window_;
+    WindowPicture last_;
 };
 
 TEST_F(CorvantaEndToEnd, TitleThenQuickPlayThenTabsThenTheExitTab)
 {
-    Program program(stderr_);
-    std::unique_ptr<WindowPixels> pixels;
-    std::string window;
-    Start(program, pixels, window);
+    ProgramProcess program({CORVANTA_STAGE_DIR "/corvanta"}, stderr_);
+    Start(program);
 
     // The title stays for a second while the game loads.
-    EXPECT_TRUE(WaitUntil([&] { return ShowsTitle(*pixels); }, std::chrono::seconds(30)))
-        << "no title picture: " << Show(pixels->At(360, 250));
-    ASSERT_TRUE(WaitUntil([&] { return ShowsFrontEnd(*pixels); }, std::chrono::seconds(30)))
-        << "the quick-play page never showed: " << Show(pixels->At(20, 250))
-        << testfiles::Read(stderr_);
+    EXPECT_TRUE(
+        Shows([&](const WindowPicture& p) { return ShowsTitle(p); }, std::chrono::seconds(30)))
+        << "no title picture: " << Seen(360, 250);
+    ASSERT_TRUE(
+        Shows([&](const WindowPicture& p) { return ShowsFrontEnd(p); }, std::chrono::seconds(30)))
+        << "the quick-play page never showed: " << Seen(20, 250) << testfiles::Read(stderr_);
 
     // The new-game button lies over the page on quick play only.
     const int buttonX = 620, buttonY = 446;
-    EXPECT_FALSE(ShowsPageBackground(*pixels, buttonX, buttonY));
+    const WindowPicture quickPlay = Grab();
+    ASSERT_FALSE(quickPlay.Empty());
+    EXPECT_FALSE(ShowsPageBackground(quickPlay, buttonX, buttonY));
 
-    Click(window, 145, 375 + PageTop + 20); // the help tab
-    EXPECT_TRUE(WaitUntil([&] { return ShowsPageBackground(*pixels, buttonX, buttonY); },
-                          std::chrono::seconds(10)))
+    Click(145, 375 + PageTop + 20); // the help tab
+    EXPECT_TRUE(
+        Shows([&](const WindowPicture& p) { return ShowsPageBackground(p, buttonX, buttonY); },
+              std::chrono::seconds(10)))
         << "help shows no new-game button";
-    Click(window, 145, 110 + PageTop + 20); // back to quick play
-    EXPECT_TRUE(WaitUntil([&] { return !ShowsPageBackground(*pixels, buttonX, buttonY); },
-                          std::chrono::seconds(10)));
+    Click(145, 110 + PageTop + 20); // back to quick play
+    EXPECT_TRUE(
+        Shows([&](const WindowPicture& p) { return !ShowsPageBackground(p, buttonX, buttonY); },
+              std::chrono::seconds(10)));
 
-    Click(window, 145, 445 + PageTop + 20); // the exit tab
+    Click(145, 445 + PageTop + 20); // the exit tab
     ASSERT_TRUE(program.Exited(std::chrono::seconds(30)));
     EXPECT_EQ(program.ExitStatus(), 0);
     const fs::path prefs = fs::path(std::getenv("XDG_DATA_HOME")) / "corvanta" / "pref.dat";
@@ -272,26 +168,28 @@ TEST_F(CorvantaEndToEnd, TitleThenQuickPlayThenTabsThenTheExitTab)
 
 TEST_F(CorvantaEndToEnd, NewGameShowsTheRackedTableAndACloseRequestQuits)
 {
-    Program program(stderr_);
-    std::unique_ptr<WindowPixels> pixels;
-    std::string window;
-    Start(program, pixels, window);
-    ASSERT_TRUE(WaitUntil([&] { return ShowsFrontEnd(*pixels); }, std::chrono::seconds(30)));
+    ProgramProcess program({CORVANTA_STAGE_DIR "/corvanta"}, stderr_);
+    Start(program);
+    ASSERT_TRUE(
+        Shows([&](const WindowPicture& p) { return ShowsFrontEnd(p); }, std::chrono::seconds(30)));
 
-    Click(window, 580, 436); // "New Game"
+    Click(580, 436); // "New Game"
     // The default table is the red one: the middle of the view is lit red cloth once the
     // camera has come down behind the cue ball.
-    const auto redCloth = [&](int x, int y) {
-        const Rgb c = pixels->At(x, y);
+    const auto redCloth = [](const WindowPicture& p, int x, int y) {
+        const Rgb c = p.At(x, y);
         return c[0] > 90 && c[0] > 2 * c[1] && c[0] > 2 * c[2];
     };
     const int cx = ClientWidth / 2, cy = ClientHeight / 2;
-    EXPECT_TRUE(WaitUntil(
-        [&] { return redCloth(cx, cy) && redCloth(cx - 120, cy) && redCloth(cx + 120, cy); },
+    EXPECT_TRUE(Shows(
+        [&](const WindowPicture& p) {
+            return redCloth(p, cx, cy) && redCloth(p, cx - 120, cy) && redCloth(p, cx + 120, cy);
+        },
         std::chrono::seconds(20)))
-        << Show(pixels->At(cx, cy)) << " " << Show(pixels->At(cx - 120, cy)) << " "
-        << Show(pixels->At(cx + 120, cy));
-    EXPECT_FALSE(ShowsFrontEnd(*pixels));
+        << Seen(cx, cy) << " " << Seen(cx - 120, cy) << " " << Seen(cx + 120, cy);
+    const WindowPicture game = Grab();
+    ASSERT_FALSE(game.Empty());
+    EXPECT_FALSE(ShowsFrontEnd(game));
 
     program.Signal(SIGTERM); // what the window's close request becomes without a window manager
     ASSERT_TRUE(program.Exited(std::chrono::seconds(30)));

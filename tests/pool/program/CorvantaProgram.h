@@ -4,33 +4,18 @@
 #pragma once
 
 #include "private_display.h"
+#include "program_process.h"
+#include "window_picture.h"
 
 #include <array>
 #include <chrono>
 #include <filesystem>
-#include <functional>
 #include <string>
-#include <sys/types.h>
-#include <vector>
 
 namespace corvantatest {
 
-// Polls the condition every 100 ms for at most `limit`; whether it came true.
-bool WaitUntil(const std::function<bool()>& condition, std::chrono::milliseconds limit);
-
-// The window's pixels, top row first.
-struct WindowPicture {
-    int width = 0;
-    int height = 0;
-    std::vector<std::array<int, 3>> rgb;
-
-    std::array<int, 3> At(int x, int y) const;
-    // Mean colour over the rectangle [left, right) x [top, bottom).
-    std::array<double, 3> Mean(int left, int top, int right, int bottom) const;
-    // Pixels of the rectangle [left, right) x [top, bottom) for which `test` holds.
-    int Count(int left, int top, int right, int bottom,
-              const std::function<bool(const std::array<int, 3>&)>& test) const;
-};
+using testsupport::WaitUntil;
+using testsupport::WindowPicture;
 
 // A grey area, as the front end's value boxes and list rows are: every channel above 70 and
 // within 35 of the others.
@@ -40,11 +25,8 @@ class CorvantaProgram {
 public:
     // Starts the program of the build tree with its standard error in `stderrFile`.
     explicit CorvantaProgram(const std::filesystem::path& stderrFile);
-    ~CorvantaProgram();
-    CorvantaProgram(const CorvantaProgram&) = delete;
-    CorvantaProgram& operator=(const CorvantaProgram&) = delete;
 
-    bool Started() const { return started_; }
+    bool Started() const { return process_.Started(); }
     // Waits for the window to be mapped; false when it never is.
     bool FindWindow();
     // Moves the pointer to client coordinates; Click also presses and releases the left button.
@@ -52,14 +34,11 @@ public:
     void Click(int x, int y) const;
     // The window's current pixels; empty when they cannot be read.
     WindowPicture Grab() const;
-    bool Exited(std::chrono::milliseconds limit);
-    int Status() const { return status_; }
+    bool Exited(std::chrono::milliseconds limit) { return process_.Exited(limit); }
+    int Status() const { return process_.ExitStatus(); }
 
 private:
-    pid_t pid_ = 0;
-    bool started_ = false;
-    bool exited_ = false;
-    int status_ = -1;
+    testsupport::ProgramProcess process_;
     std::string window_;
 };
 
@@ -67,5 +46,8 @@ private:
 std::filesystem::path UserFolder();
 // A window of 800 x 600 client pixels, so the 720 x 540 front end fits.
 void WriteWindowedScreenSettings();
+// The centre of that window's client area.
+constexpr int kCentreX = 400;
+constexpr int kCentreY = 300;
 
 } // namespace corvantatest

@@ -19,9 +19,7 @@ using namespace corvantatest;
 namespace fs = std::filesystem;
 using std::chrono::seconds;
 
-// The window is 800 x 600: the client centre is (400, 300) and the front end's origin (40, 30).
-constexpr int kCentreX = 400;
-constexpr int kCentreY = 300;
+// The front end's origin in the 800 x 600 window: (40, 30).
 constexpr int kPageX = kCentreX - 360;
 constexpr int kPageY = kCentreY - 270;
 
@@ -135,16 +133,10 @@ protected:
 
     std::string Said() const { return testfiles::Read(stderr_); }
 
-    static std::string ChildAsanOptions()
-    {
-        const char* options = std::getenv("ASAN_OPTIONS");
-        return (options != nullptr ? std::string(options) + ":" : std::string()) + "detect_leaks=0";
-    }
-
     PrivateDisplay display_;
     testfiles::ScopedEnv displayName_{"DISPLAY", display_.Name().c_str()};
     testfiles::ScopedEnv dataDir_{"CORVANTA_DATA_DIR", nullptr};
-    testfiles::ScopedEnv asan_{"ASAN_OPTIONS", ChildAsanOptions().c_str()};
+    testfiles::ScopedEnv asan_{"ASAN_OPTIONS", testsupport::ChildAsanOptions().c_str()};
     fs::path stderr_ = testfiles::Scratch() / "stderr.txt";
 };
 

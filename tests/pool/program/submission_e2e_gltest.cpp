@@ -20,9 +20,6 @@ using namespace corvantatest;
 namespace fs = std::filesystem;
 using std::chrono::seconds;
 
-// 800 x 600 client: centre (400, 300).
-constexpr int kCentreX = 400;
-constexpr int kCentreY = 300;
 // "  Submit my score" on the quick-play page with the tournament chosen.
 constexpr int kSubmitMyScoreX = kCentreX + 20;
 constexpr int kSubmitMyScoreY = kCentreY - 20;
@@ -72,11 +69,6 @@ protected:
     static bool Write(const ContestRecord& record) { return WriteContestRecord(record); }
     std::string Said() const { return testfiles::Read(stderr_); }
 
-    static std::string ChildAsanOptions()
-    {
-        const char* options = std::getenv("ASAN_OPTIONS");
-        return (options != nullptr ? std::string(options) + ":" : std::string()) + "detect_leaks=0";
-    }
     static std::string PathWith(const fs::path& folder)
     {
         const char* path = std::getenv("PATH");
@@ -86,7 +78,7 @@ protected:
     PrivateDisplay display_;
     testfiles::ScopedEnv displayName_{"DISPLAY", display_.Name().c_str()};
     testfiles::ScopedEnv dataDir_{"CORVANTA_DATA_DIR", nullptr};
-    testfiles::ScopedEnv asan_{"ASAN_OPTIONS", ChildAsanOptions().c_str()};
+    testfiles::ScopedEnv asan_{"ASAN_OPTIONS", testsupport::ChildAsanOptions().c_str()};
     testfiles::ScopedEnv host_{"CORVANTA_TOURNAMENT_HOST", "scores.test"};
     fs::path stderr_ = testfiles::Scratch() / "stderr.txt";
     fs::path bin_ = testfiles::Scratch() / "bin";

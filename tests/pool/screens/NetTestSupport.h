@@ -5,10 +5,12 @@
 
 #include "LobbyInbox.h"
 #include "NetEvents.h"
+#include "program_process.h"
 
 #include <chrono>
 #include <condition_variable>
 #include <cstdint>
+#include <functional>
 #include <mutex>
 #include <string>
 #include <thread>
@@ -60,18 +62,12 @@ bool WriteAll(int fd, const std::vector<std::uint8_t>& bytes);
 int CountOpenDescriptors();
 int CountThreads();
 
-// Waits (bounded) until `done` returns true.
-template <typename Predicate>
-bool WaitUntil(Predicate done, std::chrono::milliseconds timeout = std::chrono::seconds(10))
+// Waits (bounded) until `done` returns true; loopback events come within milliseconds, so it
+// is asked every millisecond.
+inline bool WaitUntil(const std::function<bool()>& done,
+                      std::chrono::milliseconds timeout = std::chrono::seconds(10))
 {
-    const auto deadline = std::chrono::steady_clock::now() + timeout;
-    while (!done()) {
-        if (std::chrono::steady_clock::now() > deadline) {
-            return false;
-        }
-        std::this_thread::sleep_for(std::chrono::milliseconds(1));
-    }
-    return true;
+    return testsupport::WaitUntil(done, timeout, std::chrono::milliseconds(1));
 }
 
 // Everything the inbox holds, queues drained, as text.

@@ -1,0 +1,34 @@
+// A window's pixels read back from the X server, for tests that look at what a real program
+// shows.
+#pragma once
+
+#include <array>
+#include <functional>
+#include <string>
+#include <vector>
+
+namespace testsupport {
+
+using Rgb = std::array<int, 3>;
+
+// The window's client pixels, top row first.
+struct WindowPicture {
+    int width = 0;
+    int height = 0;
+    std::vector<Rgb> rgb;
+
+    // The whole window `window` (an id as xdotool gives it) on the display, as the server holds
+    // it now; empty when it cannot be read. An empty display means this process's DISPLAY.
+    static WindowPicture Grab(const std::string& display, const std::string& window);
+
+    bool Empty() const { return rgb.empty(); }
+    // Throws std::out_of_range outside the picture.
+    Rgb At(int x, int y) const;
+    // Mean colour over the rectangle [left, right) x [top, bottom).
+    std::array<double, 3> Mean(int left, int top, int right, int bottom) const;
+    // Pixels of the rectangle [left, right) x [top, bottom) for which `test` holds.
+    int Count(int left, int top, int right, int bottom,
+              const std::function<bool(const Rgb&)>& test) const;
+};
+
+} // namespace testsupport
