@@ -7,6 +7,7 @@
 #include "private_display.h"
 #include "program_process.h"
 #include "program_window.h"
+#include "window_picture.h"
 
 #include <algorithm>
 #include <chrono>
@@ -73,6 +74,11 @@ public:
         Run("windowfocus " + id_);
         Run("key " + key);
     }
+    // The window's pixels as the X server holds them now.
+    testsupport::WindowPicture Grab() const
+    {
+        return testsupport::WindowPicture::Grab(display_, id_);
+    }
     // Saves the window's picture, for looking at it by eye.
     void Save(const fs::path& png) const
     {
@@ -96,6 +102,19 @@ constexpr int FirstTableX = 150, FirstTableY = 100;     // cell 0: table 0 on pa
 constexpr int SecondTableX = 350, SecondTableY = 100;   // cell 1: table 1
 constexpr int ThirdTableX = 550, ThirdTableY = 100;     // cell 2: table 2
 constexpr int YesX = 400, YesY = 455;
+
+// Whether the room screen shows a name in seat 1 of the first row's cell (0-2): light text
+// in the seat's grey box, 120 x 20 from (136 + 200 cell, 80).
+inline bool SeatShowsAName(const testsupport::WindowPicture& picture, int cell)
+{
+    if (picture.Empty())
+        return false;
+    const int left = 136 + 200 * cell;
+    const int textPixels = picture.Count(left, 80, left + 120, 100, [](const testsupport::Rgb& c) {
+        return c[0] > 190 && c[1] > 190 && c[2] > 190;
+    });
+    return textPixels >= 20;
+}
 
 class Trace {
 public:

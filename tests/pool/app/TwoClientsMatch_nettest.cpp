@@ -122,6 +122,18 @@ TEST_F(TwoClientsMatch, TwoClientsPlayAWholeMatchTheWinnerReportsItAndBothAreBac
         << trace.All();
     EXPECT_TRUE(ClickUntil(*bobWindow, ThirdTableX, ThirdTableY, trace, "sit bob 2"))
         << trace.All();
+    // Both rooms are alive again: each shows both players seated, and the first table free.
+    for (const Window* window : {aliceWindow.get(), bobWindow.get()}) {
+        const bool seated = WaitUntil(
+            [&] {
+                const testsupport::WindowPicture picture = window->Grab();
+                return SeatShowsAName(picture, 1) && SeatShowsAName(picture, 2) &&
+                       !SeatShowsAName(picture, 0);
+            },
+            std::chrono::seconds(10));
+        EXPECT_TRUE(seated) << (window == aliceWindow.get() ? "alice" : "bob")
+                            << "'s room does not show both players seated";
+    }
 
     const PlayerProfile aliceProfile = ProfileOf("alice", "alpha");
     const PlayerProfile bobProfile = ProfileOf("bob", "bravo");
