@@ -60,7 +60,13 @@ protected:
             window_ = X11WindowId(app_.GetDisplay()->GetWindowHandle());
         }
         if (!pointed_) {
-            ASSERT_FALSE(window_.empty()) << "no window of this process: " << SDL_GetError();
+            // SDL's last error may be stale: say what was found too.
+            const char* driver = SDL_GetCurrentVideoDriver();
+            ASSERT_FALSE(window_.empty())
+                << "no window of this process: video driver "
+                << (driver != nullptr ? driver : "none") << ", window handle "
+                << (app_.GetDisplay()->GetWindowHandle() != nullptr ? "set" : "null")
+                << ", last SDL error: " << SDL_GetError();
             pointed_ = true;
             testsupport::MovePointer(window_, 320, 240);
         }
