@@ -12,7 +12,9 @@
 #include <algorithm>
 #include <chrono>
 #include <filesystem>
+#include <fstream>
 #include <functional>
+#include <iterator>
 #include <memory>
 #include <mutex>
 #include <string>
@@ -206,6 +208,16 @@ inline bool MeetAtTheFirstTable(const Window& alice, const Window& bob, const Tr
            ClickUntil(bob, FirstTableX, FirstTableY, trace, "sit bob 0") &&
            // The invitation reaches alice's room screen on one of its next frames.
            ClickUntil(alice, YesX, YesY, trace, "match alice bob");
+}
+
+// The end of a program's log, for a failure message.
+inline std::string LogTail(const fs::path& log)
+{
+    std::ifstream in(log, std::ios::binary);
+    const std::string all((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+    constexpr std::size_t Shown = 3000;
+    return "--- " + log.filename().string() + " ---\n" +
+           (all.size() > Shown ? all.substr(all.size() - Shown) : all);
 }
 
 inline bool ToolsPresent()

@@ -46,7 +46,8 @@ protected:
         bobWindow->MoveTo(560, 520);
         // The window shows before the front end takes clicks.
         sleep(5);
-        ASSERT_TRUE(MeetAtTheFirstTable(*aliceWindow, *bobWindow, trace)) << trace.All();
+        ASSERT_TRUE(MeetAtTheFirstTable(*aliceWindow, *bobWindow, trace))
+            << trace.All() << LogTail(home / "alice.log") << LogTail(home / "bob.log");
     }
     void TearDown() override
     {

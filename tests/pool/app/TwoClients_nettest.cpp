@@ -51,7 +51,8 @@ TEST(TwoClientsTest, TwoClientsLogInMeetStartAMatchAndTheOneWhoStaysIsBackInTheR
     // is lost would make the login button's click start a quick game instead.
     sleep(5);
 
-    ASSERT_TRUE(MeetAtTheFirstTable(aliceWindow, bobWindow, trace)) << trace.All();
+    ASSERT_TRUE(MeetAtTheFirstTable(aliceWindow, bobWindow, trace))
+        << trace.All() << LogTail(home / "alice.log") << LogTail(home / "bob.log");
 
     // In the game view: alice chats (any letter starts typing, Enter sends) and breaks with a
     // stroke (Ctrl held, the pointer pulled back and pushed forward), both relayed to bob.
@@ -80,7 +81,8 @@ TEST(TwoClientsTest, TwoClientsLogInMeetStartAMatchAndTheOneWhoStaysIsBackInTheR
     for (int attempt = 0; attempt < 8 && !shot; ++attempt) {
         shot = stroke();
     }
-    ASSERT_TRUE(trace.WaitFor("shot alice")) << trace.All();
+    ASSERT_TRUE(trace.WaitFor("shot alice"))
+        << trace.All() << LogTail(home / "alice.log") << LogTail(home / "bob.log");
 
     // Bob closes his window in the game view: the match is forfeited before the program ends.
     bob->Signal(SIGTERM);

@@ -77,6 +77,9 @@ void LobbyServer::OnLogin(Client& client, const std::vector<std::uint8_t>& recor
             return;
         }
     }
+    // What the client typed, so a test that cannot log in can tell a mistyped text from a
+    // login that never arrived.
+    Trace("refused " + login + " " + password);
     Drop(client);
 }
 
