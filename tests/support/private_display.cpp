@@ -11,6 +11,9 @@
 #include <unistd.h>
 #include <vector>
 
+// Xlib last: its macros would clash with the names above.
+#include <X11/Xlib.h>
+
 extern char** environ;
 
 PrivateDisplay::PrivateDisplay()
@@ -25,7 +28,7 @@ PrivateDisplay::PrivateDisplay()
     posix_spawn_file_actions_addopen(&actions, 2, "/dev/null", O_WRONLY, 0);
     std::vector<std::string> args = {"Xvfb",      "-displayfd", std::to_string(fds[1]),
                                      "-screen",   "0",          "1280x1024x24",
-                                     "-nolisten", "tcp"};
+                                     "-nolisten", "tcp",        "-noreset"};
     std::vector<char*> argv;
     for (std::string& arg : args) {
         argv.push_back(arg.data());
@@ -40,8 +43,20 @@ PrivateDisplay::PrivateDisplay()
         number.push_back(c);
     }
     close(fds[0]);
-    if (!number.empty()) {
-        name_ = std::string(":").append(number);
+    if (number.empty()) {
+        return;
+    }
+    // The display counts once a client got through: SDL falls back to a driver without windows
+    // when its connection is refused. -noreset above keeps this probe's leaving (or any
+    // other last client's) from resetting the server under the next one.
+    const std::string name = std::string(":").append(number);
+    for (int attempt = 0; attempt < 200; ++attempt) {
+        if (Display* display = XOpenDisplay(name.c_str())) {
+            XCloseDisplay(display);
+            name_ = name;
+            return;
+        }
+        std::this_thread::sleep_for(std::chrono::milliseconds(50));
     }
 }
 
