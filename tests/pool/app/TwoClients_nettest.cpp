@@ -68,7 +68,10 @@ TEST(TwoClientsTest, TwoClientsLogInMeetStartAMatchAndTheOneWhoStaysIsBackInTheR
     const auto stroke = [&] {
         aliceWindow.Run("mousemove --window " + aliceWindow.Id() + " 360 250");
         aliceWindow.Run("keydown Control_L");
-        for (int step = 0; step < 8; ++step) {
+        // A short pull and a long push: on a loaded machine part of the push can be lost where
+        // the program moves the pointer back from its window's edge, and the cue must still
+        // come forward past where it started.
+        for (int step = 0; step < 4; ++step) {
             aliceWindow.Run("mousemove_relative -- 0 10");
         }
         for (int step = 0; step < 8; ++step) {
