@@ -7,14 +7,13 @@
 #include "private_display.h"
 #include "program_process.h"
 #include "program_window.h"
+#include "test_files.h"
 #include "window_picture.h"
 
 #include <algorithm>
 #include <chrono>
 #include <filesystem>
-#include <fstream>
 #include <functional>
-#include <iterator>
 #include <memory>
 #include <mutex>
 #include <string>
@@ -213,8 +212,7 @@ inline bool MeetAtTheFirstTable(const Window& alice, const Window& bob, const Tr
 // The end of a program's log, for a failure message.
 inline std::string LogTail(const fs::path& log)
 {
-    std::ifstream in(log, std::ios::binary);
-    const std::string all((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+    const std::string all = testfiles::Read(log);
     constexpr std::size_t Shown = 3000;
     return "--- " + log.filename().string() + " ---\n" +
            (all.size() > Shown ? all.substr(all.size() - Shown) : all);
