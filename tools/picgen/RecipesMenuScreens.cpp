@@ -14,8 +14,10 @@ const Rgb kSteel = Hex("2c4a6e");
 const Rgb kEdge = Hex("8fb3d6");
 const Rgb kInk = Hex("1a0c00");
 
-// A dim harbour night with the screen's title and a glass panel for the controls.
-void PaintScreenBack(cairo_t* cr, int w, int h, const std::string& title, std::uint32_t seed)
+// A dim harbour night with the screen's title and a glass panel for the controls, its top and
+// bottom edges at the given rows.
+void PaintScreenBack(cairo_t* cr, int w, int h, const std::string& title, std::uint32_t seed,
+                     int panelTop, int panelBottom)
 {
     cairo_rectangle(cr, 0, 0, w, h);
     FillVertical(cr, 0, h, Hex("0b1026"), Hex("050a12"));
@@ -32,7 +34,7 @@ void PaintScreenBack(cairo_t* cr, int w, int h, const std::string& title, std::u
         CentredText(cr, title, w / 2.0 + 2, 38, 34, true, Rgb{0, 0, 0, 0.5});
         CentredText(cr, title, w / 2.0, 36, 34, true, kAmber, &kInk);
     }
-    RoundedRect(cr, 30, 64, w - 60, h - 120, 14);
+    RoundedRect(cr, 30, panelTop, w - 60, panelBottom - panelTop, 14);
     SetColour(cr, Rgb{0.02, 0.05, 0.1, 0.6});
     cairo_fill_preserve(cr);
     SetColour(cr, Rgb{0.55, 0.75, 0.9, 0.45});
@@ -131,10 +133,12 @@ void PaintVolumeBar(cairo_t* cr, int w, int h)
     FillVertical(cr, 0, h, Hex("ffd08a"), Hex("c06a10"));
 }
 
-Recipe Back(const std::string& name, const std::string& title, std::uint32_t seed)
+Recipe Back(const std::string& name, const std::string& title, std::uint32_t seed,
+            int panelTop = 64, int panelBottom = 424)
 {
-    return {name, 640, 480, false,
-            [title, seed](cairo_t* cr, int w, int h) { PaintScreenBack(cr, w, h, title, seed); }};
+    return {name, 640, 480, false, [=](cairo_t* cr, int w, int h) {
+                PaintScreenBack(cr, w, h, title, seed, panelTop, panelBottom);
+            }};
 }
 
 } // namespace
@@ -146,7 +150,8 @@ std::vector<Recipe> MenuScreenRecipes()
         Back("newgame_back", "New Game", 302),
         Back("loadgame_back", "Load Game", 303),
         Back("highscores_back", "High Scores", 304),
-        Back("credits_back", "", 305),
+        // The credits page's rows run from just under its title (drawn above the panel) to 423.
+        Back("credits_back", "", 305, 50, 436),
         {"list_arrows", 80, 20, true, PaintListArrows},
         {"step_left", 72, 24, true,
          [](cairo_t* cr, int w, int h) { PaintStepArrows(cr, w, h, false); }},

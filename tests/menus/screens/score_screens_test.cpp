@@ -3,7 +3,9 @@
 #include "screen_fixture.h"
 
 #include "HighScores.h"
+#include "KGraphic.h"
 #include "MenuListBox.h"
+#include "MenuObject.h"
 #include "MenuTextBox.h"
 #include "ScoreScreens.h"
 #include "XFont.h"
@@ -152,6 +154,72 @@ TEST_F(CreditsScreen, FontsAndTestersFromTheMenuFile)
     EXPECT_EQ(page[14].text, menu->GetCustom("testing1"));
     EXPECT_FALSE(page[16].text.empty());
     menu->Draw(); // the page draws before the controls without a window
+}
+
+// The rows of the panel's top and bottom edges in the back picture: rows where a long run of
+// pixels carries the edge's pale blue (stars are white and small).
+std::pair<int, int> PanelEdges(const KPixels& back)
+{
+    int top = -1;
+    int bottom = back.height;
+    for (int y = 0; y < back.height; ++y) {
+        int blue = 0;
+        for (int x = 60; x < back.width - 60; ++x) {
+            const std::size_t i = (static_cast<std::size_t>(y) * back.width + x) * 4;
+            const int r = back.rgba[i];
+            const int b = back.rgba[i + 2];
+            blue += (b > 70 && b > r + 20) ? 1 : 0;
+        }
+        if (blue * 10 >= (back.width - 120) * 9) {
+            if (y < back.height / 2) {
+                top = y;
+            } else if (bottom == back.height) {
+                bottom = y;
+            }
+        }
+    }
+    return {top, bottom};
+}
+
+// The page's rows inside the back picture's panel (the page title above it, clear of its edge)
+// and none of them under a button.
+TEST_F(CreditsScreen, RowsFitThePanelClearOfTheButtons)
+{
+    const auto menu = Load("credits.mnu");
+    ASSERT_NE(menu, nullptr) << LogText();
+    auto& handler = HandlerNamed<CreditsMenuHandler>(CreditsMenuHandler::kName);
+    ASSERT_TRUE(handler.GetTitleFont().IsLoaded());
+    ASSERT_TRUE(handler.GetNameFont().IsLoaded());
+    const auto back = KGraphic::DecodePicture(
+        (std::filesystem::path(QUELLBAY_STAGE_DIR) / "resources" / "credits_back.tga").string(),
+        "TGA");
+    ASSERT_TRUE(back.has_value());
+    const auto [top, bottom] = PanelEdges(*back);
+    ASSERT_GT(top, 0) << "no panel top edge found";
+    ASSERT_LT(bottom, back->height) << "no panel bottom edge found";
+    constexpr int kClear = 3; // pixels between a row's cells and an edge
+    const auto page = CreditsMenuHandler::Page(handler.GetTitleFont().GetCellSize(), *menu);
+    for (std::size_t i = 0; i < page.size(); ++i) {
+        const XFont& font = page[i].title ? handler.GetTitleFont() : handler.GetNameFont();
+        const XRect cells{CreditsMenuHandler::kLeft, page[i].y - font.GetHalfCell(),
+                          font.GetTextWidth(page[i].text), font.GetCellSize()};
+        if (i == 0) {
+            EXPECT_LE(cells.y + cells.h + kClear, top - 1) << "the page title crosses the panel";
+        } else {
+            EXPECT_GE(cells.y, top + 1 + kClear) << page[i].text << " crosses the panel's top";
+            EXPECT_LE(cells.y + cells.h + kClear, bottom)
+                << page[i].text << " crosses the panel's bottom";
+        }
+        for (const char* button : {"btn_back", "btn_website"}) {
+            MenuObject* control = menu->GetControl(button);
+            ASSERT_NE(control, nullptr) << button;
+            EXPECT_FALSE(control->GetPosition().Intersects(cells))
+                << page[i].text << " under " << button;
+        }
+    }
+    const XRect backButton = menu->GetControl("btn_back")->GetPosition();
+    EXPECT_GT(backButton.y, top);
+    EXPECT_LT(backButton.y + backButton.h, bottom) << "Back sits inside the panel";
 }
 
 } // namespace
