@@ -16,6 +16,8 @@
 #include "Player.h"
 #include "campaign_fixture.h"
 
+#include <algorithm>
+#include <cstdio>
 #include <cstdlib>
 #include <deque>
 #include <map>
@@ -27,13 +29,18 @@ namespace {
 
 // Walks the bundled character through a level with her own moves, the way a player would, once
 // the enemies and generators are gone: keys first, then the doors and containers they open, the
-// teleporters, and last the exit; the level ends when she has left through it.
+// teleporters, and last the exit; the level ends when she has left through it. In a fight she
+// keeps her wounds and shoots at every enemy that comes in line with her on the way, as a player
+// holding the fire-without-turning key would, and strikes what blocks her step.
 class LevelWalker {
 public:
-    LevelWalker(Level& level, Player& player)
-        : level_(level), player_(player), tess_(*player.GetCharacter()), tile_(level.GetTileSize())
+    LevelWalker(Level& level, Player& player, bool fight = false)
+        : level_(level), player_(player), tess_(*player.GetCharacter()), tile_(level.GetTileSize()),
+          fight_(fight)
     {
     }
+
+    int LowestHealth() const { return lowestHealth_; }
 
     void RemoveEnemies()
     {
@@ -73,6 +80,10 @@ public:
         for (int round = 0; round < 60; ++round) {
             if (!level_.GetNextLevel().empty()) {
                 return true;
+            }
+            if (tess_.GetHealth() <= 0) {
+                stopped = "she died near cell " + Cell().ToString(",") + ", going for" + trace_;
+                return false;
             }
             const std::map<XPoint, XPoint, Less> from = Reachable();
             const auto first = [&](auto wanted) -> XPoint {
@@ -271,10 +282,14 @@ private:
             const XPoint at = Centre();
             const int dx = goal.x - at.x;
             const int dy = goal.y - at.y;
-            if (std::abs(dx) <= 3 && std::abs(dy) <= 3) {
+            if ((std::abs(dx) <= 3 && std::abs(dy) <= 3) || tess_.GetHealth() <= 0) {
                 return;
             }
-            tess_.Move(DirectionOf(std::abs(dx) <= 3 ? 0 : dx, std::abs(dy) <= 3 ? 0 : dy));
+            if (tess_.Move(DirectionOf(std::abs(dx) <= 3 ? 0 : dx, std::abs(dy) <= 3 ? 0 : dy)) ==
+                    Creature::kMoveMelee &&
+                fight_) {
+                tess_.MeleeStrike();
+            }
             Tick();
         }
     }
@@ -299,18 +314,65 @@ private:
         return Direction::kNone;
     }
 
+    // Fires at the nearest living enemy or generator in one of her eight directions within her
+    // shots' reach.
+    void Engage()
+    {
+        constexpr int kReach = 300;
+        constexpr int kInLine = 10;
+        const XPoint at = Centre();
+        GameObject* found[256];
+        const int count = level_.QueryRect({at.x - kReach, at.y - kReach, 2 * kReach, 2 * kReach},
+                                           tess_, found, 256);
+        int aim = Direction::kNone;
+        int nearest = kReach + 1;
+        for (int i = 0; i < count; ++i) {
+            GameObject& object = *found[i];
+            const auto* creature = dynamic_cast<const Creature*>(&object);
+            const bool enemy =
+                object.GetTypeId() == ObjectType::kGenerator ||
+                (creature != nullptr && creature->GetKind() == CreatureKind::kEnemy &&
+                 !creature->IsDying() && creature->GetHealth() > 0);
+            if (!enemy) {
+                continue;
+            }
+            const XRect r = object.GetRect();
+            const int dx = r.x + r.w / 2 - at.x;
+            const int dy = r.y + r.h / 2 - at.y;
+            const int distance = std::max(std::abs(dx), std::abs(dy));
+            const bool inLine = std::abs(dx) <= kInLine || std::abs(dy) <= kInLine ||
+                                std::abs(std::abs(dx) - std::abs(dy)) <= kInLine;
+            if (inLine && distance < nearest) {
+                nearest = distance;
+                aim =
+                    DirectionOf(std::abs(dx) <= kInLine ? 0 : dx, std::abs(dy) <= kInLine ? 0 : dy);
+            }
+        }
+        if (aim != Direction::kNone) {
+            tess_.SetAnimationKey((1 << aim) | AnimationKey::kRanged);
+            tess_.FireRanged(aim);
+        }
+    }
+
     void Tick()
     {
-        tess_.SetHealth(tess_.GetMaxHealth()); // the walk checks the way, not the fight
+        if (fight_) {
+            Engage();
+        } else {
+            tess_.SetHealth(tess_.GetMaxHealth()); // the walk checks the way, not the fight
+        }
         GameClock::Reset(GameClock::GameTime() + 30, 0, false);
         level_.Draw(); // steps the animations and the dissolves, as every frame does
         level_.Update();
+        lowestHealth_ = std::min(lowestHealth_, tess_.GetHealth());
     }
 
     Level& level_;
     Player& player_;
     Creature& tess_;
     const int tile_;
+    const bool fight_;
+    int lowestHealth_ = 1 << 30;
     std::string trace_; // what she went for, in order, with where she ended up
 };
 
@@ -330,6 +392,32 @@ TEST_F(BundledCampaign, EveryLevelIsWalkedFromItsStartThroughItsExit)
         std::string stopped;
         EXPECT_TRUE(walker.Complete(stopped)) << stopped;
         EXPECT_EQ(level.GetNextLevel(), "0:" + std::string(kHubLevelFile));
+    }
+}
+
+// The levels where a new player meets the most, fought through on Normal with every creature and
+// generator in place: she leaves through the exit with health to spare.
+TEST_F(BundledCampaign, FoughtThroughOnNormalWithHealthToSpare)
+{
+    constexpr int kToSpare = 50; // of her 100: a new player misses more than she does
+    for (const char* file : {"maps\\z1_2.lvl", "maps\\z1_3.lvl"}) {
+        SCOPED_TRACE(file);
+        auto game = SessionWithCharacter();
+        game->SetDifficulty(2);
+        game->SetLevel(std::make_unique<Level>(game.get()));
+        Level& level = *game->GetLevel();
+        ASSERT_TRUE(level.Load("0:" + std::string(file), game->GetPlayer(0), nullptr, "", 0))
+            << log.Text();
+        level.StartTimeLimit();
+        const unsigned started = GameClock::GameTime();
+        LevelWalker walker(level, *game->GetPlayer(0), true);
+        std::string stopped;
+        EXPECT_TRUE(walker.Complete(stopped)) << stopped;
+        const Creature& tess = *game->GetPlayer(0)->GetCharacter();
+        EXPECT_GE(tess.GetHealth(), kToSpare);
+        EXPECT_FALSE(level.IsTimeExpired()) << "the doors opened for her when time ran out";
+        std::printf("%s: health %d at the exit (lowest %d) after %u s\n", file, tess.GetHealth(),
+                    walker.LowestHealth(), (GameClock::GameTime() - started) / 1000);
     }
 }
 
