@@ -188,10 +188,10 @@ TEST_F(SessionWindow, HubToTheTrainingDeckAndBackThroughTheSummary)
     const int tile = game->GetLevel()->GetTileSize();
     // Level pixels of a map cell's edge: the level has a one-cell border around its map.
     const auto at = [&](int cell) { return (cell + 1) * tile; };
-    // The start is the map cell (23,18); the deck's exit is five cells down and one right,
-    // inside an open-topped walled yard.
+    // The start is the map cell (23,20) in the open top of the walled yard that holds the deck's
+    // exit, three cells down and one right.
     EXPECT_EQ(Where(*game).x, at(23));
-    EXPECT_EQ(Where(*game).y, at(18));
+    EXPECT_EQ(Where(*game).y, at(20));
     ASSERT_TRUE(HoldUntil("Right", [&] { return Where(*game).x >= at(24); })) << Where(*game).x;
     Shot("round-1-hub");
     // Onto the exit and wait there: it opens at a touch, takes the player once open and
