@@ -5,6 +5,7 @@
 
 #include "Creature.h"
 #include "GameClock.h"
+#include "HighScores.h"
 #include "Level.h"
 #include "Menu.h"
 #include "MenuTextBox.h"
@@ -12,6 +13,7 @@
 #include "Quellbay.h"
 #include "SaveGameFile.h"
 #include "SaveGameName.h"
+#include "test_files.h"
 
 namespace sessiontest {
 namespace {
@@ -334,6 +336,88 @@ TEST_F(GameTest, CompletedLevelShowsItsSummaryUntilAKeyIsPressedAndReleased)
     EXPECT_TRUE(game->IsSummaryShown()) << "no key, no end";
     EXPECT_EQ(game->GetSummaryKeyState(), 0);
     EXPECT_EQ(game->GetLevel(), level);
+}
+
+// A two-player game's save puts both players' scores in the two-player table, none in the
+// one-player table, and writes the scores file anew at every save.
+TEST_F(GameTest, TwoPlayerSavesRecordBothScoresAndRewriteTheScoresFile)
+{
+    HighScores scores;
+    scores.Clear();
+    host_.scores = &scores;
+    auto game = NewSession(true);
+    ASSERT_NE(game, nullptr);
+    const auto entryOf = [&](ScoreTable table, const std::string& name) -> const ScoreRecord* {
+        for (const ScoreRecord& entry : scores.GetTable(table)) {
+            if (entry.name == name) {
+                return &entry;
+            }
+        }
+        return nullptr;
+    };
+    const std::string file = Quellbay::PlayerDataFolder() + HighScores::kFileName;
+    struct Step {
+        int ann;
+        int bob;
+    };
+    for (const Step step : {Step{0, 0}, Step{1234, 0}, Step{1234, 5678}}) {
+        game->GetPlayer(0)->GetScoreRecord()->score = step.ann;
+        game->GetPlayer(1)->GetScoreRecord()->score = step.bob;
+        if (step.ann != 0 || step.bob != 0) {
+            ASSERT_TRUE(game->SaveGame());
+        } // else the new game's hub entry saved
+        SCOPED_TRACE(std::to_string(step.ann) + " " + std::to_string(step.bob));
+        for (const auto& [name, score] : {std::pair<std::string, int>{"Ann", step.ann},
+                                          std::pair<std::string, int>{"Bob", step.bob}}) {
+            const ScoreRecord* entry = entryOf(ScoreTable::TwoPlayer, name);
+            ASSERT_NE(entry, nullptr) << name;
+            EXPECT_EQ(entry->score, score) << name;
+            EXPECT_EQ(entryOf(ScoreTable::OnePlayer, name), nullptr) << name;
+        }
+        EXPECT_EQ(scores.GetTable(ScoreTable::TwoPlayer).size(), 2u) << "one entry per player";
+        HighScores onDisk;
+        const ScoreRecord* ann = nullptr;
+        const ScoreRecord* bob = nullptr;
+        for (const ScoreRecord& entry : onDisk.GetTable(ScoreTable::TwoPlayer)) {
+            ann = entry.name == "Ann" ? &entry : ann;
+            bob = entry.name == "Bob" ? &entry : bob;
+        }
+        ASSERT_NE(ann, nullptr) << testfiles::Read(file);
+        ASSERT_NE(bob, nullptr) << testfiles::Read(file);
+        EXPECT_EQ(ann->score, step.ann) << "the file is written at this save";
+        EXPECT_EQ(bob->score, step.bob) << "the file is written at this save";
+    }
+}
+
+// Back in the hub from a level with her wounds: on difficulties 1 and 2 she enters it, and its
+// save holds her, at full health; on 4 and 6 she keeps her wounds.
+TEST_F(GameTest, EasyDifficultiesEnterAndSaveTheHubAtFullHealth)
+{
+    struct Case {
+        int difficulty;
+        bool healed;
+    };
+    for (const Case c : {Case{1, true}, Case{2, true}, Case{4, false}, Case{6, false}}) {
+        SCOPED_TRACE(c.difficulty);
+        auto game = NewSession(false, c.difficulty);
+        ASSERT_NE(game, nullptr);
+        CloseWelcome(*game);
+        ASSERT_TRUE(game->EnterLevel("0:maps\\z1_7.lvl", false));
+        Creature* ann = game->GetPlayer(0)->GetCharacter();
+        const int full = ann->GetMaxHealth();
+        ann->SetHealth(full / 4);
+        game->GetLevel()->PlayerLeaveTo(ann, "0:maps\\hub.lvl", true);
+        FrameAt(*game, GameClock::GameTime() + 100);
+        ASSERT_NE(game->GetLevel(), nullptr);
+        ASSERT_TRUE(game->GetLevel()->IsHub());
+        const int expected = c.healed ? full : full / 4;
+        EXPECT_EQ(game->GetPlayer(0)->GetCreatureHealth(), expected);
+        SaveGameFile save;
+        ASSERT_TRUE(save.Load("Ann.sav"));
+        Player stored;
+        ASSERT_TRUE(stored.Load(game.get(), *save.GetPlayer(0)));
+        EXPECT_EQ(stored.GetCreatureHealth(), expected) << "the hub's save";
+    }
 }
 
 TEST_F(GameTest, CampaignPlayedThroughToItsEnd)
