@@ -1,5 +1,7 @@
 // Power-ups: what each name and operation does and how a timed one is undone, the merging of
 // "invincible", the per-name limit, points paid once, and the files refused at load.
+#include "Animation.h"
+#include "Level.h"
 #include "LevelKinds.h"
 #include "PowerUp.h"
 #include "kinds_fixture.h"
@@ -7,6 +9,8 @@
 #include <gtest/gtest.h>
 
 #include <functional>
+#include <memory>
+#include <vector>
 
 namespace objtest {
 namespace {
@@ -294,6 +298,70 @@ TEST_F(PowerUpTest, TheSideBarAsksEachPowerUpWhereItIsDrawn)
     ASSERT_NE(inTheBar, nullptr);
     EXPECT_FALSE(DrawsOnWearer(*inTheBar));
     delete inTheBar;
+}
+
+// A power-up that notes the points at which the side bar pictures it.
+class NotedPowerUp : public PowerUp {
+public:
+    NotedPowerUp(const PowerUp& prototype, std::vector<XPoint>& points)
+        : PowerUp(prototype), points_(points)
+    {
+    }
+    void DrawAt(const XPoint& point) override
+    {
+        points_.push_back(point);
+        PowerUp::DrawAt(point);
+    }
+
+private:
+    std::vector<XPoint>& points_;
+};
+
+// Nine worn power-ups per player, one of them drawn over its wearer: the side bar pictures
+// seven of the others, from (40, 40) rightwards for player 1 and from (600, 40) leftwards for
+// player 2, skipping the one on the wearer without leaving a gap; every animation steps once.
+TEST_F(PowerUpTest, TheSideBarPicturesSevenWornPowerUpsPerPlayerAndStepsThemAll)
+{
+    AddPlayer(1, {300, 100});
+    const std::string twoFrames = AnimXml("idle", 0, 1, -1, false, "0,0,20,20");
+    const auto make = [&](const std::string& extra) {
+        root_->WriteResource("pu.xml", "<powerup name=\"pu.xml\">" + SpriteXml("wall.tga") +
+                                           "<poweruptype>timed</poweruptype><timetorun>9000" +
+                                           "</timetorun><modifies>" + Value("movespeed", "add", 1) +
+                                           "</modifies>" + extra + twoFrames + "</powerup>");
+        game_->GetLibrary().Clear();
+        return std::unique_ptr<PowerUp>(Make<PowerUp>("pu.xml"));
+    };
+    const auto inTheBar = make("");
+    const auto overWearer = make("<viswhileactive>1</viswhileactive>");
+    ASSERT_NE(inTheBar, nullptr);
+    ASSERT_NE(overWearer, nullptr);
+    std::vector<XPoint> points[2];
+    std::vector<PowerUp*> worn[2];
+    for (int slot = 0; slot < 2; ++slot) {
+        for (int i = 0; i < 9; ++i) {
+            PowerUp* powerUp =
+                i == 2 ? new PowerUp(*overWearer) : new NotedPowerUp(*inTheBar, points[slot]);
+            Hero(slot).AddActivePowerUp(powerUp); // the wearer owns it
+            worn[slot].push_back(powerUp);
+        }
+    }
+    L().Draw();
+    for (int slot = 0; slot < 2; ++slot) {
+        SCOPED_TRACE(slot);
+        std::vector<XPoint> expected;
+        for (int i = 0; i < 7; ++i) {
+            expected.push_back({slot == 0 ? 40 + 40 * i : 600 - 40 * i, 40});
+        }
+        EXPECT_EQ(points[slot], expected);
+        for (PowerUp* powerUp : worn[slot]) {
+            if (powerUp->IsVisibleWhileActive()) {
+                continue; // the wearer's drawing may step it as well
+            }
+            ASSERT_NE(powerUp->GetCurrentAnimation(), nullptr);
+            EXPECT_EQ(powerUp->GetCurrentAnimation()->GetPosition(), 1) << "stepped once";
+        }
+    }
 }
 
 } // namespace
