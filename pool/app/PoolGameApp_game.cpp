@@ -118,10 +118,15 @@ HResult PoolGameApp::MsgProc(std::uint32_t message, std::uintptr_t wParam, std::
     if (modalPage != nullptr) {
         if (!modalPage->HandleMessage(message, wParam, lParam))
             modalPage = nullptr;
-    } else if (chatTyping) {
-        OnChatKey(message, wParam, lParam);
     } else {
-        RoutePlayMessage(message, wParam, lParam);
+        // The chat line sees the message first and the game still gets it, so a key released
+        // while typing still ends its mode; only the Esc that ends the typing stops here, or it
+        // would forfeit a lobby match.
+        const bool endsTyping = chatTyping && message == WM_KEYDOWN && wParam == VK_ESCAPE;
+        if (chatTyping)
+            OnChatKey(message, wParam, lParam);
+        if (!endsTyping)
+            RoutePlayMessage(message, wParam, lParam);
     }
     // After the game view's own close (pause, forfeit): the connection ends.
     if (message == WM_CLOSE)
