@@ -61,7 +61,7 @@ corvanta::Vec3 PoolGameApp::ViewBehindCueBall() const
 void PoolGameApp::NewGame(int gameType)
 {
     prefs.SetGameType(gameType);
-    chatBox.editText.assign(1, ' ');
+    receivedChat.assign(1, ' ');
     leftGame = false;
     for (int i = 0; i < 16; ++i) {
         corvanta::Ball& ball = balls[static_cast<std::size_t>(i)];

@@ -207,3 +207,16 @@ TEST_F(AppFixture, NetworkMessagesOfNoCurrentConnectionReachNoScreen)
     }
     EXPECT_FALSE(app.RouteNetMessage(WM_MOUSEMOVE, 0, 0));
 }
+
+// The opponent's last line belongs to the game it was said in; the player's own unsent line
+// stays for the next Enter.
+TEST_F(AppFixture, ANewGameClearsTheReceivedChatLineAndKeepsTheOwnOne)
+{
+    StartUp();
+    app.StartLobbyMatch(Match(true));
+    app.receivedChat = "good game";
+    app.chatBox.SetValue("rematch?");
+    app.NewGame(app.prefs.GameType());
+    EXPECT_EQ(app.receivedChat, " ");
+    EXPECT_EQ(app.chatBox.Value(), "rematch?");
+}
