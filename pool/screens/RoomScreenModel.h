@@ -21,7 +21,7 @@ struct RoomMatchInfo {
     std::string localName;    // at most 19 characters; empty for a player not in the room
     std::string opponentName;
     std::uint32_t matchId = 0;
-    std::uint32_t opponentId = 0; // always the start's second word
+    std::uint32_t opponentId = 0; // whichever of the start's players is not the local one
 };
 
 // What applying one room event asks of the screen.
@@ -59,7 +59,8 @@ public:
     RoomEventOutcome ApplyEvent(std::span<const std::uint8_t> record);
     bool OnTableAction(const TableActionEvent& event); // true: the local player left the room
     void OnPlayerEntered(const RoomPlayer& player);
-    RoomMatchInfo OnMatchStart(const MatchStartEvent& start) const;
+    // Nothing when the record names no player but the local one.
+    std::optional<RoomMatchInfo> OnMatchStart(const MatchStartEvent& start) const;
 
     // The player list and the seats.
     void AddPlayer(const RoomPlayer& player);

@@ -275,7 +275,10 @@ TEST_F(RoomModelTest, AMatchStartGivesTheSameNamesForEitherHeaderConvention)
     } cases[] = {
         {"header names us, we break", {Alice, Alice, Bob, 9}, true, Bob},
         {"header names us, they break", {Alice, Bob, Bob, 9}, false, Bob},
-        {"header names them, they break", {Bob, Bob, Alice, 9}, false, Alice},
+        {"header names them, they break", {Bob, Bob, Alice, 9}, false, Bob},
+        {"header names them, we break", {Bob, Alice, Alice, 9}, true, Bob},
+        // The other-player word names us: the opponent is the other id of the record.
+        {"header and other name us, they break", {Alice, Bob, Alice, 9}, false, Bob},
     };
     for (const auto& c : cases) {
         const std::vector<std::uint8_t> record = [&] {
@@ -295,6 +298,17 @@ TEST_F(RoomModelTest, AMatchStartGivesTheSameNamesForEitherHeaderConvention)
         EXPECT_EQ(outcome.match->matchId, 9u);
         EXPECT_EQ(outcome.match->gameType, 7);
     }
+}
+
+// A start that names nobody but the local player has no opponent to play: no match starts.
+TEST_F(RoomModelTest, AMatchStartWithoutAnotherPlayerStartsNoMatch)
+{
+    RecordWriter writer(28);
+    writer.Header({MsgMatchStart, 28, Alice, 1});
+    writer.U32(16, Alice);
+    writer.U32(20, Alice);
+    writer.U32(24, 9);
+    EXPECT_FALSE(room.ApplyEvent(writer.Take()).match.has_value());
 }
 
 TEST(RoomTextTest, TableNumbersAndSeatNames)
