@@ -61,11 +61,21 @@ void RoomScreenModel::LoadRoomState(const RoomState& state)
 
 RoomEventOutcome RoomScreenModel::PollEvents(LobbyInbox& inbox)
 {
+    // Every queued event, not one a frame: a busy room outruns the frame rate and a full queue
+    // closes the connection. The bound keeps a server that refills the queue as fast as it is
+    // read from holding the frame.
     std::vector<std::uint8_t> record;
-    if (!inbox.PopRoomEvent(record)) {
-        return {};
+    for (std::size_t taken = 0; taken < LobbyInbox::MaxQueuedRecords; ++taken) {
+        if (!inbox.PopRoomEvent(record)) {
+            break;
+        }
+        RoomEventOutcome outcome = ApplyEvent(record);
+        // The screen that takes over (the lobby, the game) leaves the rest queued, as it was.
+        if (outcome.backToLobby || outcome.match) {
+            return outcome;
+        }
     }
-    return ApplyEvent(record);
+    return {};
 }
 
 RoomEventOutcome RoomScreenModel::ApplyEvent(std::span<const std::uint8_t> record)

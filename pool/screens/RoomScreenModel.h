@@ -1,6 +1,7 @@
 // The room screen without drawing: the room's players and the two seats of each table, kept up
-// to date by the room events one per frame; the page of 18 tables shown, the invitation and its
-// answer, the texts, where each table cell and button lies and what a click asks of the lobby.
+// to date by the room events, all that are queued each frame; the page of 18 tables shown, the
+// invitation and its answer, the texts, where each table cell and button lies and what a click asks
+// of the lobby.
 #pragma once
 
 #include "LobbyInbox.h"
@@ -54,7 +55,8 @@ public:
     // answered invitation is cleared.
     void Reload(const RoomState& state);
 
-    // Takes at most one record from the inbox's room-event queue and applies it.
+    // Applies the queued room events in order (at most the queue's capacity), stopping after
+    // one that leaves the room screen: the local player's leave or a match start.
     RoomEventOutcome PollEvents(LobbyInbox& inbox);
     RoomEventOutcome ApplyEvent(std::span<const std::uint8_t> record);
     bool OnTableAction(const TableActionEvent& event); // true: the local player left the room

@@ -92,7 +92,7 @@ protected:
                     if (c->client.PollClosed()) {
                         ++c->closes;
                     }
-                    // The room screen's frame: one room event.
+                    // The room screen's frame: the queued room events.
                     if (c->room.RoomIndex() >= 0) {
                         const RoomEventOutcome outcome = c->room.PollEvents(c->inbox);
                         c->client.SetTableIndex(c->room.OwnTable());
