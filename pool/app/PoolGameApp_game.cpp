@@ -41,6 +41,9 @@ void PoolGameApp::PrepareMatch()
 
 void PoolGameApp::EnterGameView()
 {
+    // Without its table (model or cushions) a game is no game: the front end stays.
+    if (!TablePlayable())
+        return;
     previousMouseX = mouseX;
     previousMouseY = mouseY;
     playActive = true;

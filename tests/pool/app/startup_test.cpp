@@ -139,7 +139,8 @@ TEST_F(AppFixture, MissingPicturesEachShowTheirBoxAndStartUpGoesOn)
     EXPECT_EQ(app.modalPage, &app.frontEnd);
 }
 
-TEST_F(AppFixture, AModelThatDoesNotLoadIsLeftWithoutAMesh)
+// The room's loader shows its own boxes; the cue's and the table's name their file here.
+TEST_F(AppFixture, AModelThatDoesNotLoadIsLeftWithoutAMeshAndNamed)
 {
     loader.missing = {"3df\\cue1.3df", "3df\\room1.3df"};
     WriteSheet(5, 0, 1);
@@ -147,7 +148,44 @@ TEST_F(AppFixture, AModelThatDoesNotLoadIsLeftWithoutAMesh)
     EXPECT_EQ(app.cue.mesh, nullptr);
     EXPECT_EQ(app.roomModel.mesh, nullptr);
     EXPECT_NE(app.tableModel.mesh, nullptr);
-    EXPECT_TRUE(boxes.empty()) << boxes.front();
+    EXPECT_EQ(boxes, std::vector<std::string>{"3D Corvanta: 3df\\cue1.3df could not be loaded."});
+    // A game without a cue can still be played.
+    app.EnterGameView();
+    EXPECT_TRUE(app.playActive);
+}
+
+TEST_F(AppFixture, NoGameStartsWithoutItsTableModel)
+{
+    loader.missing = {"3df\\table1.3df"};
+    WriteSheet(5, 0, 1);
+    StartUp();
+    EXPECT_EQ(app.tableModel.mesh, nullptr);
+    ASSERT_EQ(boxes, std::vector<std::string>{"3D Corvanta: 3df\\table1.3df could not be loaded."});
+
+    boxes.clear();
+    app.NewGame(5);
+    app.EnterGameView();
+    EXPECT_FALSE(app.playActive);
+    EXPECT_EQ(app.modalPage, &app.frontEnd);
+    EXPECT_EQ(boxes, std::vector<std::string>{"3D Corvanta: No game can start without the table: "
+                                              "3df\\table1.3df could not be loaded."});
+
+    // A lobby match on it is left at once; a tournament game does not start.
+    RoomMatchInfo match;
+    match.gameType = 7;
+    match.localName = "alice";
+    match.opponentName = "bob";
+    app.StartLobbyMatch(match);
+    EXPECT_FALSE(app.playActive);
+    EXPECT_TRUE(app.leftGame);
+    app.StartContestGame();
+    EXPECT_FALSE(app.playActive);
+
+    // A later device whose table loads plays again.
+    loader.missing.clear();
+    ChangeMode(1024, 768);
+    app.EnterGameView();
+    EXPECT_TRUE(app.playActive);
 }
 
 TEST_F(AppFixture, RestoreSetsTheLensLightsAndStages)
