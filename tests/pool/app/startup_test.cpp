@@ -314,3 +314,35 @@ TEST_F(AppFixture, ChooserCommandsReachTheApplication)
     ASSERT_EQ(saved.size(), PreferenceBlock::Size);
     EXPECT_EQ(saved[PreferenceBlock::DisplayModeAt], 57) << "window mode saved at once";
 }
+
+// An outline that is no table's cushions (here one crossing itself far outside the table) is
+// named in a box and no game starts on it; a good file at the next device creation plays.
+TEST_F(AppFixture, NoGameStartsOnATableWithoutCushions)
+{
+    const std::filesystem::path outline = platform::EnsureUserFolder() / "tablerange.txt";
+    std::ofstream(outline, std::ios::binary)
+        << "4\n-20000 -20000\n20000 20000\n20000 -20000\n-20000 20000\n";
+    WriteSheet(5, 0, 1);
+    StartUp();
+    ASSERT_EQ(boxes.size(), 1u);
+    EXPECT_EQ(boxes[0].rfind("3D Corvanta: Could not use the table outline ", 0), 0u) << boxes[0];
+    EXPECT_NE(boxes[0].find("tablerange.txt: "), std::string::npos) << boxes[0];
+
+    boxes.clear();
+    app.NewGame(5);
+    app.EnterGameView();
+    EXPECT_FALSE(app.playActive);
+    EXPECT_EQ(app.modalPage, &app.frontEnd);
+    ASSERT_EQ(boxes.size(), 1u);
+    EXPECT_EQ(boxes[0].rfind("3D Corvanta: No game can start without the table: the table "
+                             "outline ",
+                             0),
+              0u)
+        << boxes[0];
+
+    std::filesystem::remove(outline);
+    ChangeMode(1024, 768);
+    app.EnterGameView();
+    EXPECT_TRUE(app.playActive);
+    EXPECT_EQ(app.tableRange.PointCount(), 24u);
+}
