@@ -56,8 +56,22 @@ TEST_F(AppFixture, ModelsAndPicturesFollowTheChoices)
          {"cue 3df\\cue1.3df", "table 3df\\table3.3df", "room 3df\\room3.3df 3df\\room3light.3df"},
          "texture\\ball9.bmp",
          "texture\\tselblue.jpg"},
-        {0, 0, 3, 7, {"table 3df\\table1.3df"}, "texture\\ball9.bmp", "texture\\tselred.jpg"},
-        {9, -4, 0, 0, {"table 3df\\table1.3df"}, "texture\\ball9.bmp", nullptr},
+        // Values out of range in the file take the shipped defaults: room 1, table colour 0
+        // (red), cue 1, ball set 1.
+        {0,
+         0,
+         3,
+         7,
+         {"cue 3df\\cue1.3df", "table 3df\\table1.3df", "room 3df\\room1.3df 3df\\room1light.3df"},
+         "texture\\ball9.bmp",
+         "texture\\tselred.jpg"},
+        {9,
+         -4,
+         0,
+         0,
+         {"cue 3df\\cue1.3df", "table 3df\\table1.3df", "room 3df\\room1.3df 3df\\room1light.3df"},
+         "texture\\ball9.bmp",
+         "texture\\tselred.jpg"},
     };
     for (const Case& c : cases) {
         PreferenceBlock block;
@@ -210,7 +224,9 @@ TEST_F(AppFixture, RestoreSetsTheLensLightsAndStages)
     EXPECT_EQ(state.stageStates[1][TSS_TEXCOORDINDEX], 1u);
 }
 
-TEST_F(AppFixture, PreferenceFileRoundTripsByteForByteWithOddValuesGuardedWhereUsed)
+// A damaged "pref.dat" in the user folder: its values out of range take the defaults (the game
+// gets its room and cue), the log names them, and the player's file is not saved over.
+TEST_F(AppFixture, ADamagedPreferenceFileIsRepairedWhenReadAndNotSavedOver)
 {
     PreferenceBlock odd;
     std::vector<std::uint8_t> bytes(PreferenceBlock::Size);
@@ -225,19 +241,23 @@ TEST_F(AppFixture, PreferenceFileRoundTripsByteForByteWithOddValuesGuardedWhereU
     odd.SetDisplayModeEntry(12);
     odd.SetGameMode(1);
     WritePrefs(odd);
-    WriteSheet(99, 1, 9); // the sheet agrees, so nothing changes before the save
+    WriteSheet(5, 1, 1);
     const std::vector<std::uint8_t> written = ReadUserFile("pref.dat");
 
     StartUp();
-    EXPECT_FLOAT_EQ(app.shotFrameInterval, 0.025f) << "speed 2 keeps the start value";
-    EXPECT_FALSE(app.menuBar.IsChecked(MenuBar::FastSpeed));
-    EXPECT_FALSE(app.menuBar.IsChecked(MenuBar::NormalSpeed));
-    EXPECT_TRUE(app.menuBar.IsChecked(MenuBar::Normal)) << "level 9 shows as Normal";
-    EXPECT_EQ(app.prefs.Level(), 9) << "and stays 9";
-    EXPECT_EQ(loader.models, (std::vector<std::string>{"table 3df\\table1.3df"}))
-        << "cue 7 and room -2 load nothing; an odd table colour takes the first table";
+    EXPECT_FLOAT_EQ(app.shotFrameInterval, 0.025f);
+    EXPECT_TRUE(app.menuBar.IsChecked(MenuBar::NormalSpeed)) << "speed 2 read as Normal";
+    EXPECT_EQ(app.prefs.BallSpeed(), 0);
+    EXPECT_EQ(app.prefs.DisplayModeEntry(), 57);
+    EXPECT_EQ(loader.models, (std::vector<std::string>{"cue 3df\\cue1.3df", "table 3df\\table1.3df",
+                                                       "room 3df\\room1.3df 3df\\room1light.3df"}));
+    const std::vector<std::uint8_t> log = ReadUserFile("debug.txt");
+    const std::string logText(log.begin(), log.end());
+    for (const char* line :
+         {"cue 7 replaced by 1", "room -2 replaced by 1", "level 9 replaced by 1",
+          "ball speed 2 replaced by 0", "display mode 12 replaced by 57"})
+        EXPECT_NE(logText.find(line), std::string::npos) << line;
 
-    std::remove((EnsureUserFolder() / "pref.dat").c_str());
     app.FinalCleanup();
     EXPECT_EQ(ReadUserFile("pref.dat"), written);
 }
