@@ -174,10 +174,16 @@ void PoolGameApp::ShowTitle()
 void PoolGameApp::LoadTableRange()
 {
     // The outline is read from the user folder first, then the data root.
-    if (const auto path = FindDataFile("tablerange.txt"))
-        tableRange.Load(path->string());
-    else
-        tableRange.Load("tablerange.txt");
+    const auto path = FindDataFile("tablerange.txt");
+    const bool loaded = tableRange.Load(path ? path->string() : std::string("tablerange.txt"));
+    // A table without its cushions lets balls roll off the cloth for ever: say so, and no game
+    // starts on it (the previous outline may be kept, but the file the player has is wrong).
+    tableOutlineProblem_.clear();
+    if (!loaded) {
+        tableOutlineProblem_ = "the table outline " + tableRange.Problem() + ".";
+        ShowMessageBox({"Could not use " + tableOutlineProblem_, "3D Corvanta", MessageButtons::Ok,
+                        MessageResultOk});
+    }
     if (computerPlayer == nullptr)
         computerPlayer = std::make_unique<corvanta::ComputerPlayer>(tableRange);
 }

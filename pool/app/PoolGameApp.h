@@ -73,6 +73,11 @@ public:
     void ShowTitle();
     // Loading (every device creation) and release.
     void LoadModels();
+    // The box naming a model file that did not load; returns its text.
+    std::string ShowModelFailure(std::string_view file);
+    // False, after a box saying why, when the table's model or outline did not load: no game
+    // may start then.
+    bool TablePlayable();
     void LoadTextures();
     void LoadTexture(std::string_view file, TextureRef& slot);
     void LoadTextureWithAlpha(std::string_view colourFile, std::string_view alphaFile,
@@ -327,4 +332,8 @@ private:
     FileContentLoader fileLoader_;
     TextureRef titleTexture_;   // held only while the title is shown
     bool sphereFailed_ = false; // the ball sphere could not be built: start-up fails
+    // Why no game can start on this table: the model file or the outline that failed at the
+    // last device creation; empty when both loaded.
+    std::string tableModelProblem_;
+    std::string tableOutlineProblem_;
 };

@@ -41,6 +41,9 @@ void PoolGameApp::PrepareMatch()
 
 void PoolGameApp::EnterGameView()
 {
+    // Without its table (model or cushions) a game is no game: the front end stays.
+    if (!TablePlayable())
+        return;
     previousMouseX = mouseX;
     previousMouseY = mouseY;
     playActive = true;
@@ -61,7 +64,7 @@ corvanta::Vec3 PoolGameApp::ViewBehindCueBall() const
 void PoolGameApp::NewGame(int gameType)
 {
     prefs.SetGameType(gameType);
-    chatBox.editText.assign(1, ' ');
+    receivedChat.assign(1, ' ');
     leftGame = false;
     for (int i = 0; i < 16; ++i) {
         corvanta::Ball& ball = balls[static_cast<std::size_t>(i)];
@@ -118,10 +121,15 @@ HResult PoolGameApp::MsgProc(std::uint32_t message, std::uintptr_t wParam, std::
     if (modalPage != nullptr) {
         if (!modalPage->HandleMessage(message, wParam, lParam))
             modalPage = nullptr;
-    } else if (chatTyping) {
-        OnChatKey(message, wParam, lParam);
     } else {
-        RoutePlayMessage(message, wParam, lParam);
+        // The chat line sees the message first and the game still gets it, so a key released
+        // while typing still ends its mode; only the Esc that ends the typing stops here, or it
+        // would forfeit a lobby match.
+        const bool endsTyping = chatTyping && message == WM_KEYDOWN && wParam == VK_ESCAPE;
+        if (chatTyping)
+            OnChatKey(message, wParam, lParam);
+        if (!endsTyping)
+            RoutePlayMessage(message, wParam, lParam);
     }
     // After the game view's own close (pause, forfeit): the connection ends.
     if (message == WM_CLOSE)

@@ -58,21 +58,46 @@ void PoolGameApp::LoadModels()
     cue.mesh.reset();
     tableModel.mesh.reset();
     roomModel.mesh.reset();
-    // A model that does not load is left without a mesh: nothing half-read is drawn.
+    // A model that does not load is left without a mesh: nothing half-read is drawn. The
+    // player is told which file failed; without its table no game starts.
     if (const std::optional<ModelChoice> choice = CueModelFor(prefs.Cue())) {
-        if (Failed(loader->CreateCue(dev, cue, choice->file)))
+        if (Failed(loader->CreateCue(dev, cue, choice->file))) {
             cue.mesh.reset();
+            ShowModelFailure(choice->file);
+        }
         Place(cue, choice->placement);
     }
     const ModelChoice table = TableModelFor(prefs.TableColour());
-    if (Failed(loader->CreateTable(dev, tableModel, table.file)))
+    tableModelProblem_.clear();
+    if (Failed(loader->CreateTable(dev, tableModel, table.file))) {
         tableModel.mesh.reset();
+        tableModelProblem_ = ShowModelFailure(table.file);
+    }
     Place(tableModel, table.placement);
     if (const std::optional<ModelChoice> choice = RoomModelFor(prefs.Room())) {
         if (Failed(loader->CreateRoom(dev, roomModel, choice->file, choice->lightFile)))
             roomModel.mesh.reset();
         Place(roomModel, choice->placement);
     }
+}
+
+std::string PoolGameApp::ShowModelFailure(std::string_view file)
+{
+    std::string text = std::string(file) + " could not be loaded.";
+    DebugLog(text.c_str());
+    ShowMessageBox({text, "3D Corvanta", MessageButtons::Ok, MessageResultOk});
+    return text;
+}
+
+bool PoolGameApp::TablePlayable()
+{
+    const std::string& problem =
+        !tableModelProblem_.empty() ? tableModelProblem_ : tableOutlineProblem_;
+    if (problem.empty())
+        return true;
+    ShowMessageBox({"No game can start without the table: " + problem, "3D Corvanta",
+                    MessageButtons::Ok, MessageResultOk});
+    return false;
 }
 
 void PoolGameApp::LoadTexture(std::string_view file, TextureRef& slot)

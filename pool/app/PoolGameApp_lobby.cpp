@@ -140,6 +140,12 @@ void PoolGameApp::ApplyMatchSetup(const MatchSetup& setup)
 
 void PoolGameApp::StartLobbyMatch(const RoomMatchInfo& info)
 {
+    // A table that did not load cannot be played on: the match is left at once, so the
+    // opponent and the server are not kept waiting.
+    if (!TablePlayable()) {
+        LobbyLeaveGame(false);
+        return;
+    }
     const MatchSetup setup = LobbyMatchSetup(info);
     prefs.SetGameMode(setup.gameMode);
     resultBannerShown = false;
@@ -155,6 +161,8 @@ void PoolGameApp::StartLobbyMatch(const RoomMatchInfo& info)
 
 void PoolGameApp::StartContestGame()
 {
+    if (!TablePlayable())
+        return;
     // The tournament rules rack the lobby's positions; a rack that is off the table or
     // overlapping keeps the rack the rules had.
     const ContestRack received = lobbyClient.Inbox().GetContestRack();

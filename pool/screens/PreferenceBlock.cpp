@@ -1,5 +1,6 @@
 #include "PreferenceBlock.h"
 
+#include "DebugLog.h"
 #include "Folders.h"
 
 #include "GameTypeTable.h"
@@ -34,13 +35,67 @@ bool PreferenceBlock::Load()
     if (!bytes)
         return false;
     Overlay(bytes->data(), bytes->size());
+    const std::vector<std::string> replaced = ReplaceOutOfRange(bytes->size());
+    for (const std::string& line : replaced)
+        DebugLog(found->string() + ": " + line);
+    std::error_code ec;
+    userCopyDamaged_ = !replaced.empty() &&
+                       std::filesystem::equivalent(*found, platform::UserFilePath(FileName), ec);
+    if (userCopyDamaged_)
+        DebugLog(found->string() + ": values out of range; the file is kept and not saved over");
     return true;
 }
 
 bool PreferenceBlock::Save() const
 {
+    if (userCopyDamaged_)
+        return false;
     return platform::WriteFileAtomically(platform::UserFilePath(FileName), bytes_.data(),
                                          bytes_.size());
+}
+
+std::vector<std::string> PreferenceBlock::ReplaceOutOfRange(std::size_t count)
+{
+    // Ranges the game needs; the defaults are those of the shipped file.
+    struct Field {
+        const char* name;
+        std::size_t offset;
+        bool wide; // int32, else one byte
+        std::int32_t low, high, fallback;
+    };
+    static constexpr Field Fields[] = {
+        {"game type", GameTypeAt, true, 0, 10, 5},
+        {"room", RoomAt, true, 1, 3, 1},
+        {"ball set", BallSetAt, true, 1, 2, 1},
+        {"cue", CueAt, true, 1, 2, 1},
+        {"table colour", TableColourAt, true, 0, 3, 0},
+        {"level", LevelAt, true, 0, 4, 1},
+        {"game mode", GameModeAt, true, 0, 2, 0},
+        {"sound", SoundAt, false, 0, 1, 1},
+        {"light maps", LightMapsAt, false, 0, 1, 1},
+        {"background", BackgroundAt, false, 0, 1, 1},
+        {"high tessellation", HighTessellationAt, false, 0, 1, 1},
+        {"ball speed", BallSpeedAt, true, 0, 1, 0},
+        {"display mode", DisplayModeAt, true, 57, 79, 57},
+    };
+    std::vector<std::string> replaced;
+    for (const Field& f : Fields) {
+        if (f.offset >= count)
+            continue;
+        const std::int32_t value = f.wide ? ReadInt(f.offset) : bytes_[f.offset];
+        bool valid = f.low <= value && value <= f.high;
+        if (f.offset == DisplayModeAt)
+            valid = GuardedDisplayModeEntry(value) == value;
+        if (valid)
+            continue;
+        if (f.wide)
+            WriteInt(f.offset, f.fallback);
+        else
+            bytes_[f.offset] = static_cast<std::uint8_t>(f.fallback);
+        replaced.push_back(std::string(f.name) + " " + std::to_string(value) + " replaced by " +
+                           std::to_string(f.fallback));
+    }
+    return replaced;
 }
 
 void PreferenceBlock::Overlay(const std::uint8_t* bytes, std::size_t count)

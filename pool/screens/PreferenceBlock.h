@@ -7,6 +7,8 @@
 #include <cstddef>
 #include <cstdint>
 #include <optional>
+#include <string>
+#include <vector>
 
 class PreferenceBlock {
 public:
@@ -37,15 +39,23 @@ public:
     void SetStartDefaults();
 
     // Reads up to Size bytes of "pref.dat" (user folder first, then the data root) over the
-    // block; a short file fills only the bytes it holds. False, block unchanged, when there is
-    // no readable file.
+    // block; a short file fills only the bytes it holds. Every value the file gives is checked
+    // against its range (ReplaceOutOfRange). False, block unchanged, when there is no readable
+    // file.
     bool Load();
     // Writes the whole block to "pref.dat" in the user folder through a temporary file. False,
-    // and nothing written, when that fails; no message is shown.
+    // and nothing written, when that fails or when the player's own copy was read with values
+    // out of range: that copy is kept as it is, not saved over; no message is shown.
     bool Save() const;
 
     // Fills the block from the first bytes given (at most Size); the rest keeps its values.
     void Overlay(const std::uint8_t* bytes, std::size_t count);
+    // Puts the default in place of every value, among the fields that start in the first
+    // `count` bytes, that lies outside its range; returns one line per value replaced
+    // ("room 9 replaced by 1"). The reserved bytes are kept as they are.
+    std::vector<std::string> ReplaceOutOfRange(std::size_t count = Size);
+    // Whether the player's copy last loaded held values out of range (and is not saved over).
+    bool UserCopyDamaged() const { return userCopyDamaged_; }
     const std::array<std::uint8_t, Size>& Bytes() const { return bytes_; }
 
     std::int32_t GameType() const { return ReadInt(GameTypeAt); }
@@ -81,6 +91,7 @@ private:
     void WriteInt(std::size_t offset, std::int32_t value);
 
     std::array<std::uint8_t, Size> bytes_{};
+    bool userCopyDamaged_ = false;
 };
 
 // Guards for the places that use the block's values. Each maps anything outside the range the

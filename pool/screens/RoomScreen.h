@@ -1,6 +1,7 @@
 // The room screen: the tables of a lobby room with the seated players, the room's title and last
 // event, the invitation with its answers, leaving and paging. Its state is RoomScreenModel's;
-// this class draws it, turns clicks into lobby requests and takes one room event per frame.
+// this class draws it, turns clicks into lobby requests and takes the queued room events each
+// frame.
 #pragma once
 
 #include "RoomScreenModel.h"
@@ -12,14 +13,14 @@ public:
     void Init(ScreenServices& app) override;
     // After a match: the room reloaded from the room state just received.
     void Activate() override;
-    // Takes one room event, then draws.
+    // Takes the queued room events, then draws.
     void Render() override;
     bool WndProc(std::uint32_t message, std::uintptr_t wParam, std::intptr_t lParam) override;
     void Reset() override;
 
     // The lobby's answer to a room click: the room state has arrived.
     void EnterRoom(std::int32_t room, int code);
-    // One room event from the queue, with what it leads to.
+    // The queued room events, with what they lead to.
     void PollEvents();
 
     RoomScreenModel model;

@@ -1,6 +1,7 @@
 #include "RoomScreenModel.h"
 
 #include "HighScoreTable.h"
+#include "NetLog.h"
 
 #include <algorithm>
 #include <cstdio>
@@ -60,11 +61,21 @@ void RoomScreenModel::LoadRoomState(const RoomState& state)
 
 RoomEventOutcome RoomScreenModel::PollEvents(LobbyInbox& inbox)
 {
+    // Every queued event, not one a frame: a busy room outruns the frame rate and a full queue
+    // closes the connection. The bound keeps a server that refills the queue as fast as it is
+    // read from holding the frame.
     std::vector<std::uint8_t> record;
-    if (!inbox.PopRoomEvent(record)) {
-        return {};
+    for (std::size_t taken = 0; taken < LobbyInbox::MaxQueuedRecords; ++taken) {
+        if (!inbox.PopRoomEvent(record)) {
+            break;
+        }
+        RoomEventOutcome outcome = ApplyEvent(record);
+        // The screen that takes over (the lobby, the game) leaves the rest queued, as it was.
+        if (outcome.backToLobby || outcome.match) {
+            return outcome;
+        }
     }
-    return ApplyEvent(record);
+    return {};
 }
 
 RoomEventOutcome RoomScreenModel::ApplyEvent(std::span<const std::uint8_t> record)
@@ -127,19 +138,27 @@ void RoomScreenModel::OnPlayerEntered(const RoomPlayer& player)
     message_ = player.name + " entered the room.";
 }
 
-RoomMatchInfo RoomScreenModel::OnMatchStart(const MatchStartEvent& start) const
+std::optional<RoomMatchInfo> RoomScreenModel::OnMatchStart(const MatchStartEvent& start) const
 {
-    const auto header = static_cast<std::int32_t>(start.headerUserId);
-    const auto other = static_cast<std::int32_t>(start.otherId);
+    // The opponent is whichever of the record's players is not us, whatever word names it: a
+    // start whose other-player word names us would otherwise make us our own opponent.
+    std::optional<std::uint32_t> opponent;
+    for (const std::uint32_t id : {start.otherId, start.headerUserId, start.breakerId}) {
+        if (id != localUserId_) {
+            opponent = id;
+            break;
+        }
+    }
+    if (!opponent) {
+        NetLog("match start names no other player: ignored");
+        return std::nullopt;
+    }
     RoomMatchInfo info;
     info.gameType = code_;
-    // Either header convention gives the same names: whoever the header names, the local
-    // player is the one of the two who is us.
-    const bool headerIsLocal = header == LocalId();
-    info.localName = NameOf(headerIsLocal ? header : other);
-    info.opponentName = NameOf(headerIsLocal ? other : header);
+    info.localName = NameOf(LocalId());
+    info.opponentName = NameOf(static_cast<std::int32_t>(*opponent));
     info.localBreaks = start.breakerId == localUserId_;
-    info.opponentId = start.otherId;
+    info.opponentId = *opponent;
     info.matchId = start.matchId;
     return info;
 }

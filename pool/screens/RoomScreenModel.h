@@ -1,6 +1,7 @@
 // The room screen without drawing: the room's players and the two seats of each table, kept up
-// to date by the room events one per frame; the page of 18 tables shown, the invitation and its
-// answer, the texts, where each table cell and button lies and what a click asks of the lobby.
+// to date by the room events, all that are queued each frame; the page of 18 tables shown, the
+// invitation and its answer, the texts, where each table cell and button lies and what a click asks
+// of the lobby.
 #pragma once
 
 #include "LobbyInbox.h"
@@ -21,7 +22,7 @@ struct RoomMatchInfo {
     std::string localName;    // at most 19 characters; empty for a player not in the room
     std::string opponentName;
     std::uint32_t matchId = 0;
-    std::uint32_t opponentId = 0; // always the start's second word
+    std::uint32_t opponentId = 0; // whichever of the start's players is not the local one
 };
 
 // What applying one room event asks of the screen.
@@ -54,12 +55,14 @@ public:
     // answered invitation is cleared.
     void Reload(const RoomState& state);
 
-    // Takes at most one record from the inbox's room-event queue and applies it.
+    // Applies the queued room events in order (at most the queue's capacity), stopping after
+    // one that leaves the room screen: the local player's leave or a match start.
     RoomEventOutcome PollEvents(LobbyInbox& inbox);
     RoomEventOutcome ApplyEvent(std::span<const std::uint8_t> record);
     bool OnTableAction(const TableActionEvent& event); // true: the local player left the room
     void OnPlayerEntered(const RoomPlayer& player);
-    RoomMatchInfo OnMatchStart(const MatchStartEvent& start) const;
+    // Nothing when the record names no player but the local one.
+    std::optional<RoomMatchInfo> OnMatchStart(const MatchStartEvent& start) const;
 
     // The player list and the seats.
     void AddPlayer(const RoomPlayer& player);

@@ -36,7 +36,9 @@ public:
 
     // Reads the outline. Returns false, logs why and keeps the previous outline when the file
     // cannot be opened or is malformed (count outside 3..50, truncated, non-finite value,
-    // zero-length edge).
+    // zero-length edge) or is no table's cushions: not a simple closed polygon, a point on the
+    // cloth (inside the bounds less 1, where balls are not tested), an edge across the cloth, or
+    // an outline that does not go around it.
     bool Load(const std::string& path, LogSink& log);
     bool Load(const std::string& path);
     // The same from text already in memory; `source` names it in log lines.
@@ -48,12 +50,15 @@ public:
     // Outline point i (y = 0), after the z push.
     const Vec3& Point(std::uint32_t i) const { return points_[i]; }
     const EdgeLine& Line(std::uint32_t i) const { return lines_[i]; }
+    // Why the last load was refused ("<file>: <reason>"); empty after a successful one.
+    const std::string& Problem() const { return problem_; }
 
 private:
     TableBounds bounds_;
     std::uint32_t pointCount_ = 0;
     std::array<Vec3, kMaxPoints> points_{};
     std::array<EdgeLine, kMaxPoints> lines_{};
+    std::string problem_;
 };
 
 } // namespace corvanta

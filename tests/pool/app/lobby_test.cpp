@@ -147,6 +147,54 @@ TEST_F(AppFixture, ChatKeysEditTheLineEscKeepsItEnterClearsIt)
     EXPECT_EQ(app.chatBox.Value(), " ");
 }
 
+// While the chat line takes the keys the game still sees them: a Shift released while typing
+// ends elevation, Tab pauses and resumes, F1 hides the help and the mouse still aims. Esc only
+// ends the typing: it must not forfeit the match.
+TEST_F(AppFixture, ChatTypingLeavesTheGamesOwnKeysAndMouseWorking)
+{
+    StartUp();
+    app.menuBar.Check(ChooserGroup::NetworkMode, MenuBar::InternetLobby);
+    std::vector<int> leaves;
+    app.StartLobbyMatch(Match(true));
+    app.lobbyLeaveGame = [&](int forfeit) { leaves.push_back(forfeit); };
+    app.camera.flightActive = false;
+
+    app.MsgProc(WM_KEYDOWN, VK_SHIFT, 0);
+    ASSERT_TRUE(app.chatTyping);
+    ASSERT_TRUE(app.elevationMode);
+    app.MsgProc(WM_KEYUP, VK_SHIFT, 0);
+    EXPECT_FALSE(app.elevationMode);
+
+    app.MsgProc(WM_KEYDOWN, VK_TAB, 0);
+    ASSERT_FALSE(app.playRunning);
+    ASSERT_TRUE(app.chatTyping);
+    app.MsgProc(WM_KEYDOWN, VK_TAB, 0);
+    EXPECT_TRUE(app.playRunning);
+    EXPECT_EQ(app.pauseCount, 0);
+
+    app.helpShown = true;
+    app.MsgProc(WM_KEYDOWN, VK_F1, 0);
+    EXPECT_FALSE(app.helpShown);
+
+    ASSERT_TRUE(app.chatTyping);
+    app.rebaseDrag = false;
+    app.mouseX = app.previousMouseX = 300;
+    app.mouseY = app.previousMouseY = 200;
+    const Vector3 eye = app.camera.eye;
+    app.MsgProc(WM_MOUSEMOVE, 0, MakePointParam(340, 200));
+    EXPECT_EQ(app.mouseX, 340);
+    app.HumanTurn();
+    EXPECT_NE(app.camera.eye.x, eye.x);
+
+    app.MsgProc(WM_KEYDOWN, VK_ESCAPE, 0);
+    EXPECT_FALSE(app.chatTyping);
+    EXPECT_TRUE(leaves.empty());
+    EXPECT_TRUE(app.playActive);
+    // Without typing, Esc forfeits as before.
+    app.MsgProc(WM_KEYDOWN, VK_ESCAPE, 0);
+    EXPECT_EQ(leaves, std::vector<int>{1});
+}
+
 TEST_F(AppFixture, NetworkMessagesOfNoCurrentConnectionReachNoScreen)
 {
     StartUp();
@@ -158,4 +206,17 @@ TEST_F(AppFixture, NetworkMessagesOfNoCurrentConnectionReachNoScreen)
         EXPECT_EQ(app.modalPage, &app.frontEnd);
     }
     EXPECT_FALSE(app.RouteNetMessage(WM_MOUSEMOVE, 0, 0));
+}
+
+// The opponent's last line belongs to the game it was said in; the player's own unsent line
+// stays for the next Enter.
+TEST_F(AppFixture, ANewGameClearsTheReceivedChatLineAndKeepsTheOwnOne)
+{
+    StartUp();
+    app.StartLobbyMatch(Match(true));
+    app.receivedChat = "good game";
+    app.chatBox.SetValue("rematch?");
+    app.NewGame(app.prefs.GameType());
+    EXPECT_EQ(app.receivedChat, " ");
+    EXPECT_EQ(app.chatBox.Value(), "rematch?");
 }

@@ -56,8 +56,22 @@ TEST_F(AppFixture, ModelsAndPicturesFollowTheChoices)
          {"cue 3df\\cue1.3df", "table 3df\\table3.3df", "room 3df\\room3.3df 3df\\room3light.3df"},
          "texture\\ball9.bmp",
          "texture\\tselblue.jpg"},
-        {0, 0, 3, 7, {"table 3df\\table1.3df"}, "texture\\ball9.bmp", "texture\\tselred.jpg"},
-        {9, -4, 0, 0, {"table 3df\\table1.3df"}, "texture\\ball9.bmp", nullptr},
+        // Values out of range in the file take the shipped defaults: room 1, table colour 0
+        // (red), cue 1, ball set 1.
+        {0,
+         0,
+         3,
+         7,
+         {"cue 3df\\cue1.3df", "table 3df\\table1.3df", "room 3df\\room1.3df 3df\\room1light.3df"},
+         "texture\\ball9.bmp",
+         "texture\\tselred.jpg"},
+        {9,
+         -4,
+         0,
+         0,
+         {"cue 3df\\cue1.3df", "table 3df\\table1.3df", "room 3df\\room1.3df 3df\\room1light.3df"},
+         "texture\\ball9.bmp",
+         "texture\\tselred.jpg"},
     };
     for (const Case& c : cases) {
         PreferenceBlock block;
@@ -139,7 +153,8 @@ TEST_F(AppFixture, MissingPicturesEachShowTheirBoxAndStartUpGoesOn)
     EXPECT_EQ(app.modalPage, &app.frontEnd);
 }
 
-TEST_F(AppFixture, AModelThatDoesNotLoadIsLeftWithoutAMesh)
+// The room's loader shows its own boxes; the cue's and the table's name their file here.
+TEST_F(AppFixture, AModelThatDoesNotLoadIsLeftWithoutAMeshAndNamed)
 {
     loader.missing = {"3df\\cue1.3df", "3df\\room1.3df"};
     WriteSheet(5, 0, 1);
@@ -147,7 +162,44 @@ TEST_F(AppFixture, AModelThatDoesNotLoadIsLeftWithoutAMesh)
     EXPECT_EQ(app.cue.mesh, nullptr);
     EXPECT_EQ(app.roomModel.mesh, nullptr);
     EXPECT_NE(app.tableModel.mesh, nullptr);
-    EXPECT_TRUE(boxes.empty()) << boxes.front();
+    EXPECT_EQ(boxes, std::vector<std::string>{"3D Corvanta: 3df\\cue1.3df could not be loaded."});
+    // A game without a cue can still be played.
+    app.EnterGameView();
+    EXPECT_TRUE(app.playActive);
+}
+
+TEST_F(AppFixture, NoGameStartsWithoutItsTableModel)
+{
+    loader.missing = {"3df\\table1.3df"};
+    WriteSheet(5, 0, 1);
+    StartUp();
+    EXPECT_EQ(app.tableModel.mesh, nullptr);
+    ASSERT_EQ(boxes, std::vector<std::string>{"3D Corvanta: 3df\\table1.3df could not be loaded."});
+
+    boxes.clear();
+    app.NewGame(5);
+    app.EnterGameView();
+    EXPECT_FALSE(app.playActive);
+    EXPECT_EQ(app.modalPage, &app.frontEnd);
+    EXPECT_EQ(boxes, std::vector<std::string>{"3D Corvanta: No game can start without the table: "
+                                              "3df\\table1.3df could not be loaded."});
+
+    // A lobby match on it is left at once; a tournament game does not start.
+    RoomMatchInfo match;
+    match.gameType = 7;
+    match.localName = "alice";
+    match.opponentName = "bob";
+    app.StartLobbyMatch(match);
+    EXPECT_FALSE(app.playActive);
+    EXPECT_TRUE(app.leftGame);
+    app.StartContestGame();
+    EXPECT_FALSE(app.playActive);
+
+    // A later device whose table loads plays again.
+    loader.missing.clear();
+    ChangeMode(1024, 768);
+    app.EnterGameView();
+    EXPECT_TRUE(app.playActive);
 }
 
 TEST_F(AppFixture, RestoreSetsTheLensLightsAndStages)
@@ -172,7 +224,9 @@ TEST_F(AppFixture, RestoreSetsTheLensLightsAndStages)
     EXPECT_EQ(state.stageStates[1][TSS_TEXCOORDINDEX], 1u);
 }
 
-TEST_F(AppFixture, PreferenceFileRoundTripsByteForByteWithOddValuesGuardedWhereUsed)
+// A damaged "pref.dat" in the user folder: its values out of range take the defaults (the game
+// gets its room and cue), the log names them, and the player's file is not saved over.
+TEST_F(AppFixture, ADamagedPreferenceFileIsRepairedWhenReadAndNotSavedOver)
 {
     PreferenceBlock odd;
     std::vector<std::uint8_t> bytes(PreferenceBlock::Size);
@@ -187,19 +241,23 @@ TEST_F(AppFixture, PreferenceFileRoundTripsByteForByteWithOddValuesGuardedWhereU
     odd.SetDisplayModeEntry(12);
     odd.SetGameMode(1);
     WritePrefs(odd);
-    WriteSheet(99, 1, 9); // the sheet agrees, so nothing changes before the save
+    WriteSheet(5, 1, 1);
     const std::vector<std::uint8_t> written = ReadUserFile("pref.dat");
 
     StartUp();
-    EXPECT_FLOAT_EQ(app.shotFrameInterval, 0.025f) << "speed 2 keeps the start value";
-    EXPECT_FALSE(app.menuBar.IsChecked(MenuBar::FastSpeed));
-    EXPECT_FALSE(app.menuBar.IsChecked(MenuBar::NormalSpeed));
-    EXPECT_TRUE(app.menuBar.IsChecked(MenuBar::Normal)) << "level 9 shows as Normal";
-    EXPECT_EQ(app.prefs.Level(), 9) << "and stays 9";
-    EXPECT_EQ(loader.models, (std::vector<std::string>{"table 3df\\table1.3df"}))
-        << "cue 7 and room -2 load nothing; an odd table colour takes the first table";
+    EXPECT_FLOAT_EQ(app.shotFrameInterval, 0.025f);
+    EXPECT_TRUE(app.menuBar.IsChecked(MenuBar::NormalSpeed)) << "speed 2 read as Normal";
+    EXPECT_EQ(app.prefs.BallSpeed(), 0);
+    EXPECT_EQ(app.prefs.DisplayModeEntry(), 57);
+    EXPECT_EQ(loader.models, (std::vector<std::string>{"cue 3df\\cue1.3df", "table 3df\\table1.3df",
+                                                       "room 3df\\room1.3df 3df\\room1light.3df"}));
+    const std::vector<std::uint8_t> log = ReadUserFile("debug.txt");
+    const std::string logText(log.begin(), log.end());
+    for (const char* line :
+         {"cue 7 replaced by 1", "room -2 replaced by 1", "level 9 replaced by 1",
+          "ball speed 2 replaced by 0", "display mode 12 replaced by 57"})
+        EXPECT_NE(logText.find(line), std::string::npos) << line;
 
-    std::remove((EnsureUserFolder() / "pref.dat").c_str());
     app.FinalCleanup();
     EXPECT_EQ(ReadUserFile("pref.dat"), written);
 }
@@ -275,4 +333,36 @@ TEST_F(AppFixture, ChooserCommandsReachTheApplication)
     const std::vector<std::uint8_t> saved = ReadUserFile("pref.dat");
     ASSERT_EQ(saved.size(), PreferenceBlock::Size);
     EXPECT_EQ(saved[PreferenceBlock::DisplayModeAt], 57) << "window mode saved at once";
+}
+
+// An outline that is no table's cushions (here one crossing itself far outside the table) is
+// named in a box and no game starts on it; a good file at the next device creation plays.
+TEST_F(AppFixture, NoGameStartsOnATableWithoutCushions)
+{
+    const std::filesystem::path outline = platform::EnsureUserFolder() / "tablerange.txt";
+    std::ofstream(outline, std::ios::binary)
+        << "4\n-20000 -20000\n20000 20000\n20000 -20000\n-20000 20000\n";
+    WriteSheet(5, 0, 1);
+    StartUp();
+    ASSERT_EQ(boxes.size(), 1u);
+    EXPECT_EQ(boxes[0].rfind("3D Corvanta: Could not use the table outline ", 0), 0u) << boxes[0];
+    EXPECT_NE(boxes[0].find("tablerange.txt: "), std::string::npos) << boxes[0];
+
+    boxes.clear();
+    app.NewGame(5);
+    app.EnterGameView();
+    EXPECT_FALSE(app.playActive);
+    EXPECT_EQ(app.modalPage, &app.frontEnd);
+    ASSERT_EQ(boxes.size(), 1u);
+    EXPECT_EQ(boxes[0].rfind("3D Corvanta: No game can start without the table: the table "
+                             "outline ",
+                             0),
+              0u)
+        << boxes[0];
+
+    std::filesystem::remove(outline);
+    ChangeMode(1024, 768);
+    app.EnterGameView();
+    EXPECT_TRUE(app.playActive);
+    EXPECT_EQ(app.tableRange.PointCount(), 24u);
 }

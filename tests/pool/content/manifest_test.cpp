@@ -11,6 +11,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstdint>
 #include <set>
 
@@ -294,3 +295,17 @@ TEST(DataFiles, SettingsDocumentHoldsEveryKeyTheScreensRead)
 }
 
 } // namespace
+
+// A pause between pulling back and pushing makes a weak stroke (and a refused break): the
+// manual's Shoot row says to do both in one movement.
+TEST(DataFiles, TheManualsShootRowSaysToPullAndPushInOneMovement)
+{
+    const std::string manual = testfiles::Read(content::InRoot("manual.htm"));
+    const std::size_t row = manual.find("<tr><td>Shoot</td>");
+    ASSERT_NE(row, std::string::npos);
+    const std::size_t rowEnd = manual.find("</tr>", row);
+    ASSERT_NE(rowEnd, std::string::npos);
+    std::string text = manual.substr(row, rowEnd - row);
+    std::replace(text.begin(), text.end(), '\n', ' ');
+    EXPECT_NE(text.find("pull back, then push through in one movement"), std::string::npos) << text;
+}

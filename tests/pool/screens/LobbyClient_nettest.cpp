@@ -92,7 +92,7 @@ protected:
                     if (c->client.PollClosed()) {
                         ++c->closes;
                     }
-                    // The room screen's frame: one room event.
+                    // The room screen's frame: the queued room events.
                     if (c->room.RoomIndex() >= 0) {
                         const RoomEventOutcome outcome = c->room.PollEvents(c->inbox);
                         c->client.SetTableIndex(c->room.OwnTable());
@@ -339,7 +339,11 @@ TEST_F(LobbyClientTest, RequestsWithoutAConnectionSendNothing)
     if (waiter.client.Sit(table) != SocketOk ||
         !pump([&] { return joiner.room.Seat(table, 1) == waiterId; }) ||
         joiner.client.Sit(table) != SocketOk ||
-        !pump([&] { return waiter.room.Inviter() == joinerId; })) {
+        // A frame takes every queued room event, so the invitation can reach the waiter
+        // before the joiner has taken its own seat confirmation: wait for both.
+        !pump([&] {
+            return waiter.room.Inviter() == joinerId && joiner.client.TableIndex() == table;
+        })) {
         return ::testing::AssertionFailure() << "sitting and the invitation";
     }
     if (waiter.client.TableIndex() != table || joiner.client.TableIndex() != table) {

@@ -568,7 +568,9 @@ TEST_F(MenuBarTest, StoredValuesSetTheMarksThroughTheirGuards)
     }
 }
 
-TEST_F(MenuBarTest, LoadedPreferencesSetMarksAndOddValuesPassThroughUnchanged)
+// The marks follow the block; values outside their ranges (a block set in memory: a file's are
+// replaced when it is read) still check the safe entries.
+TEST_F(MenuBarTest, PreferencesSetMarksAndOddValuesInMemoryAreGuarded)
 {
     struct Case {
         const char* what;
@@ -591,23 +593,17 @@ TEST_F(MenuBarTest, LoadedPreferencesSetMarksAndOddValuesPassThroughUnchanged)
         SCOPED_TRACE(c.what);
         menu_.Build();
         app_.calls.clear();
-        std::string image(PreferenceBlock::Size, '\0');
-        PreferenceBlock source;
-        source.SetGameType(99);
-        source.SetRoom(9);
-        source.SetBallSpeed(c.ballSpeed);
-        source.SetLevel(c.level);
-        source.SetSoundByte(c.sound);
-        source.SetLightMapsByte(c.optionByte);
-        source.SetBackgroundByte(c.optionByte);
-        source.SetHighTessellationByte(c.optionByte);
-        source.SetDisplayModeEntry(3);
-        ASSERT_TRUE(source.Save());
-        const std::string saved = testfiles::Read(platform::UserFilePath("pref.dat"));
-
         PreferenceBlock loaded;
         loaded.SetStartDefaults();
-        ASSERT_TRUE(loaded.Load());
+        loaded.SetGameType(99);
+        loaded.SetRoom(9);
+        loaded.SetBallSpeed(c.ballSpeed);
+        loaded.SetLevel(c.level);
+        loaded.SetSoundByte(c.sound);
+        loaded.SetLightMapsByte(c.optionByte);
+        loaded.SetBackgroundByte(c.optionByte);
+        loaded.SetHighTessellationByte(c.optionByte);
+        loaded.SetDisplayModeEntry(3);
         menu_.ApplyPreferences(loaded, app_);
         EXPECT_EQ(app_.calls, c.calls);
         EXPECT_EQ(menu_.CheckedIn(ChooserGroup::BallSpeed), c.speedMark);
@@ -617,14 +613,6 @@ TEST_F(MenuBarTest, LoadedPreferencesSetMarksAndOddValuesPassThroughUnchanged)
         EXPECT_EQ(menu_.IsChecked(MenuBar::Background), c.optionMark);
         EXPECT_EQ(menu_.IsChecked(MenuBar::HighTessellations), c.optionMark);
         EXPECT_TRUE(menu_.IsChecked(MenuBar::DetailTextures));
-
-        // The values themselves stay as read, and so does the file written back.
-        EXPECT_EQ(loaded.Level(), c.level);
-        EXPECT_EQ(loaded.BallSpeed(), c.ballSpeed);
-        EXPECT_EQ(loaded.GameType(), 99);
         EXPECT_EQ(GuardedRulesIndex(loaded.GameType()), 10);
-        EXPECT_EQ(loaded.DisplayModeEntry(), 3);
-        ASSERT_TRUE(loaded.Save());
-        EXPECT_EQ(testfiles::Read(platform::UserFilePath("pref.dat")), saved);
     }
 }

@@ -6,6 +6,8 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <array>
 #include <cstdint>
 #include <filesystem>
 #include <string>
@@ -29,6 +31,37 @@ std::string BlockBytes(const PreferenceBlock& block)
     return std::string(block.Bytes().begin(), block.Bytes().end());
 }
 
+// The pattern with each value brought into its range (a file read keeps it as it is); the
+// reserved bytes keep the pattern. Longer than the block: the pattern goes on.
+std::string ValidPatternBytes(std::size_t size)
+{
+    const std::string pattern = PatternBytes(std::max(size, PreferenceBlock::Size));
+    PreferenceBlock block;
+    block.Overlay(reinterpret_cast<const std::uint8_t*>(pattern.data()), PreferenceBlock::Size);
+    block.ReplaceOutOfRange();
+    return (BlockBytes(block) + pattern.substr(PreferenceBlock::Size)).substr(0, size);
+}
+
+// A block whose every value lies in its range.
+PreferenceBlock Good()
+{
+    PreferenceBlock block;
+    block.SetGameType(7);
+    block.SetRoom(2);
+    block.SetBallSet(2);
+    block.SetCue(2);
+    block.SetTableColour(1);
+    block.SetLevel(3);
+    block.SetGameMode(1);
+    block.SetSoundByte(1);
+    block.SetLightMapsByte(0);
+    block.SetBackgroundByte(1);
+    block.SetHighTessellationByte(0);
+    block.SetBallSpeed(1);
+    block.SetDisplayModeEntry(78);
+    return block;
+}
+
 // Keeps the data root in a scratch folder so the bundled data never leaks in.
 class PreferenceBlockTest : public testing::Test {
 protected:
@@ -39,6 +72,11 @@ protected:
     }
 
     static fs::path UserPrefs() { return platform::UserFilePath("pref.dat"); }
+    static void Write(const fs::path& path, const PreferenceBlock& block)
+    {
+        fs::create_directories(path.parent_path());
+        ASSERT_TRUE(testfiles::Write(path, BlockBytes(block)));
+    }
 
     fs::path dataRoot_;
     testfiles::ScopedEnv env_;
@@ -101,7 +139,7 @@ TEST_F(PreferenceBlockTest, StartDefaultsSetOnlyCueTableLevelAndMode)
 
 TEST_F(PreferenceBlockTest, AFullFileRoundTripsByteForByte)
 {
-    const std::string image = PatternBytes(PreferenceBlock::Size);
+    const std::string image = ValidPatternBytes(PreferenceBlock::Size);
     ASSERT_TRUE(testfiles::Write(UserPrefs(), image));
 
     PreferenceBlock block;
@@ -127,7 +165,7 @@ TEST_F(PreferenceBlockTest, FileSizesFillOnlyTheBytesTheyHold)
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.fileSize);
-        const std::string image = PatternBytes(c.fileSize);
+        const std::string image = ValidPatternBytes(c.fileSize);
         ASSERT_TRUE(testfiles::Write(UserPrefs(), image));
         PreferenceBlock block;
         block.SetStartDefaults();
@@ -147,13 +185,13 @@ TEST_F(PreferenceBlockTest, UserFolderFirstThenDataRootThenNothing)
     EXPECT_FALSE(block.Load());
     EXPECT_EQ(BlockBytes(block), defaults);
 
-    std::string bundled(PreferenceBlock::Size, '\0');
+    std::string bundled = BlockBytes(Good());
     bundled[0] = 7;
     ASSERT_TRUE(testfiles::Write(dataRoot_ / "pref.dat", bundled));
     ASSERT_TRUE(block.Load());
     EXPECT_EQ(block.GameType(), 7);
 
-    std::string own(PreferenceBlock::Size, '\0');
+    std::string own = BlockBytes(Good());
     own[0] = 9;
     ASSERT_TRUE(testfiles::Write(UserPrefs(), own));
     ASSERT_TRUE(block.Load());
@@ -218,4 +256,108 @@ TEST(PreferenceGuards, FullscreenSizesAndShotIntervals)
     EXPECT_DOUBLE_EQ(ShotFrameIntervalFor(1).value_or(-1.0), 1.0 / 60.0);
     EXPECT_FALSE(ShotFrameIntervalFor(2).has_value());
     EXPECT_FALSE(ShotFrameIntervalFor(-1).has_value());
+}
+
+// "pref.dat" as it is read: every value the file gives is checked against its range, the
+// default takes the place of one outside it and the log names it; the player's damaged copy is
+// kept and never saved over.
+TEST_F(PreferenceBlockTest, EachValueOutOfRangeTakesItsDefaultAndIsLogged)
+{
+    using Setter = void (*)(PreferenceBlock&);
+    const struct {
+        const char* field;
+        Setter damage;
+        std::int32_t (*read)(const PreferenceBlock&);
+        std::int32_t fallback;
+    } rows[] = {
+        {"game type", [](PreferenceBlock& b) { b.SetGameType(11); },
+         [](const PreferenceBlock& b) { return b.GameType(); }, 5},
+        {"room", [](PreferenceBlock& b) { b.SetRoom(0); },
+         [](const PreferenceBlock& b) { return b.Room(); }, 1},
+        {"ball set", [](PreferenceBlock& b) { b.SetBallSet(3); },
+         [](const PreferenceBlock& b) { return b.BallSet(); }, 1},
+        {"cue", [](PreferenceBlock& b) { b.SetCue(-1); },
+         [](const PreferenceBlock& b) { return b.Cue(); }, 1},
+        {"table colour", [](PreferenceBlock& b) { b.SetTableColour(4); },
+         [](const PreferenceBlock& b) { return b.TableColour(); }, 0},
+        {"level", [](PreferenceBlock& b) { b.SetLevel(5); },
+         [](const PreferenceBlock& b) { return b.Level(); }, 1},
+        {"game mode", [](PreferenceBlock& b) { b.SetGameMode(3); },
+         [](const PreferenceBlock& b) { return b.GameMode(); }, 0},
+        {"sound", [](PreferenceBlock& b) { b.SetSoundByte(2); },
+         [](const PreferenceBlock& b) { return std::int32_t{b.SoundByte()}; }, 1},
+        {"light maps", [](PreferenceBlock& b) { b.SetLightMapsByte(255); },
+         [](const PreferenceBlock& b) { return std::int32_t{b.LightMapsByte()}; }, 1},
+        {"background", [](PreferenceBlock& b) { b.SetBackgroundByte(7); },
+         [](const PreferenceBlock& b) { return std::int32_t{b.BackgroundByte()}; }, 1},
+        {"high tessellation", [](PreferenceBlock& b) { b.SetHighTessellationByte(2); },
+         [](const PreferenceBlock& b) { return std::int32_t{b.HighTessellationByte()}; }, 1},
+        {"ball speed", [](PreferenceBlock& b) { b.SetBallSpeed(2); },
+         [](const PreferenceBlock& b) { return b.BallSpeed(); }, 0},
+        {"display mode", [](PreferenceBlock& b) { b.SetDisplayModeEntry(61); },
+         [](const PreferenceBlock& b) { return b.DisplayModeEntry(); }, 57},
+    };
+    const std::filesystem::path userCopy = UserPrefs();
+    for (const auto& row : rows) {
+        SCOPED_TRACE(row.field);
+        PreferenceBlock damaged = Good();
+        row.damage(damaged);
+        Write(userCopy, damaged);
+        const std::string written = testfiles::Read(userCopy);
+
+        PreferenceBlock loaded;
+        loaded.SetStartDefaults();
+        ASSERT_TRUE(loaded.Load());
+        EXPECT_EQ(row.read(loaded), row.fallback);
+        // Every other value is the file's.
+        PreferenceBlock repaired = damaged;
+        repaired.ReplaceOutOfRange();
+        EXPECT_EQ(loaded.Bytes(), repaired.Bytes());
+        EXPECT_TRUE(loaded.UserCopyDamaged());
+        const std::string log = testfiles::Read(platform::UserFilePath("debug.txt"));
+        EXPECT_NE(log.find(std::string(row.field) + " "), std::string::npos) << log;
+        EXPECT_NE(log.find("replaced by " + std::to_string(row.fallback)), std::string::npos)
+            << log;
+
+        // The player's damaged copy is not saved over.
+        EXPECT_FALSE(loaded.Save());
+        EXPECT_EQ(testfiles::Read(userCopy), written);
+        std::filesystem::remove(platform::UserFilePath("debug.txt"));
+    }
+}
+
+TEST_F(PreferenceBlockTest, ADamagedShippedFileIsRepairedAndTheRepairSavedToThePlayersCopy)
+{
+    PreferenceBlock damaged = Good();
+    damaged.SetRoom(40);
+    damaged.SetCue(9);
+    Write(dataRoot_ / "pref.dat", damaged);
+
+    PreferenceBlock loaded;
+    loaded.SetStartDefaults();
+    ASSERT_TRUE(loaded.Load());
+    EXPECT_EQ(loaded.Room(), 1);
+    EXPECT_EQ(loaded.Cue(), 1);
+    EXPECT_EQ(loaded.GameType(), 7);
+    EXPECT_FALSE(loaded.UserCopyDamaged());
+    ASSERT_TRUE(loaded.Save());
+    PreferenceBlock saved;
+    ASSERT_TRUE(saved.Load());
+    EXPECT_EQ(saved.Bytes(), loaded.Bytes());
+    EXPECT_FALSE(saved.UserCopyDamaged());
+}
+
+TEST_F(PreferenceBlockTest, AShortFileIsCheckedAsFarAsItGoes)
+{
+    const std::filesystem::path userCopy = UserPrefs();
+    fs::create_directories(userCopy.parent_path());
+    // Eight bytes: game type 7 and room 9; the ball set beyond the end keeps its start value.
+    ASSERT_TRUE(testfiles::Write(userCopy, std::string("\x07\0\0\0\x09\0\0\0", 8)));
+    PreferenceBlock partial;
+    partial.SetStartDefaults();
+    ASSERT_TRUE(partial.Load());
+    EXPECT_EQ(partial.GameType(), 7);
+    EXPECT_EQ(partial.Room(), 1);
+    EXPECT_EQ(partial.BallSet(), 0);
+    EXPECT_EQ(partial.TableColour(), 3);
 }

@@ -238,7 +238,10 @@ TEST_F(RoomModelTest, AReloadAfterAMatchClearsTheInvitationAndSeatsTheRoomsPlaye
     EXPECT_EQ(room.OwnTable(), 1);
 }
 
-TEST_F(RoomModelTest, EventsArriveOnePerPollInOrder)
+// A frame takes every queued event, in order: a busy room must never fill the queue (a full
+// queue closes the connection). Once the local player leaves the room or a match starts, the
+// rest waits for the screen that takes over.
+TEST_F(RoomModelTest, APollAppliesEveryQueuedEventInOrder)
 {
     LobbyInbox inbox;
     RecordWriter entered(44);
@@ -250,19 +253,62 @@ TEST_F(RoomModelTest, EventsArriveOnePerPollInOrder)
     ASSERT_TRUE(inbox.PushRoomEvent(entered.Take()));
     ASSERT_TRUE(inbox.PushRoomEvent(TableAction(TableLeaveRoom, Id(Bob), -1)));
     ASSERT_TRUE(inbox.PushRoomEvent(TableAction(TableLeaveRoom, Id(Alice), -1)));
-
-    EXPECT_FALSE(room.PollEvents(inbox).backToLobby);
-    EXPECT_EQ(room.MessageText(), "erin entered the room.");
-    EXPECT_EQ(room.Players().size(), 5u);
-    EXPECT_EQ(room.Seat(9, 1), -1); // an entering player is not seated
-
-    EXPECT_FALSE(room.PollEvents(inbox).backToLobby);
-    EXPECT_EQ(room.FindPlayer(Id(Bob)), nullptr);
-    EXPECT_EQ(room.Seat(5, 1), -1);
-    EXPECT_EQ(room.Seat(5, 2), Id(Carol));
+    ASSERT_TRUE(inbox.PushRoomEvent(TableAction(TableSit, Id(Dave), 30)));
 
     EXPECT_TRUE(room.PollEvents(inbox).backToLobby);
+    EXPECT_EQ(room.MessageText(), "erin entered the room.");
+    EXPECT_EQ(room.Seat(9, 1), -1); // an entering player is not seated
+    EXPECT_EQ(room.FindPlayer(Id(Bob)), nullptr);
+    EXPECT_EQ(room.FindPlayer(Id(Alice)), nullptr);
+    EXPECT_EQ(room.Seat(5, 1), -1);
+    EXPECT_EQ(room.Seat(5, 2), Id(Carol));
+    EXPECT_EQ(room.Seat(30, 1), -1); // behind the leave: still queued
+
+    EXPECT_FALSE(room.PollEvents(inbox).backToLobby);
+    EXPECT_EQ(room.Seat(30, 1), Id(Dave));
     EXPECT_FALSE(room.PollEvents(inbox).backToLobby); // empty queue: nothing
+}
+
+TEST_F(RoomModelTest, AFullQueueIsTakenInOnePoll)
+{
+    LobbyInbox inbox;
+    std::size_t queued = 0;
+    int lastTable = -1;
+    while (queued + 2 <= LobbyInbox::MaxQueuedRecords) {
+        lastTable = static_cast<int>(queued / 2) % RoomScreenModel::TableCount;
+        ASSERT_TRUE(inbox.PushRoomEvent(TableAction(TableStand, Id(Dave), -1)));
+        ASSERT_TRUE(inbox.PushRoomEvent(TableAction(TableSit, Id(Dave), lastTable)));
+        queued += 2;
+    }
+    ASSERT_FALSE(inbox.PushRoomEvent(TableAction(TableStand, Id(Dave), -1))); // full
+
+    room.PollEvents(inbox);
+    std::vector<std::uint8_t> left;
+    EXPECT_FALSE(inbox.PopRoomEvent(left));
+    EXPECT_EQ(room.Seat(lastTable, 1), Id(Dave));
+    EXPECT_EQ(room.FindPlayer(Id(Dave))->table, lastTable);
+    EXPECT_EQ(room.Seat(7, 1), lastTable == 7 ? Id(Dave) : -1);
+}
+
+TEST_F(RoomModelTest, EventsBehindAMatchStartWaitForTheNextPoll)
+{
+    LobbyInbox inbox;
+    RecordWriter start(28);
+    start.Header({MsgMatchStart, 28, Alice, 1});
+    start.U32(16, Alice);
+    start.U32(20, Bob);
+    start.U32(24, 9);
+    ASSERT_TRUE(inbox.PushRoomEvent(TableAction(TableSit, Id(Alice), 3)));
+    ASSERT_TRUE(inbox.PushRoomEvent(start.Take()));
+    ASSERT_TRUE(inbox.PushRoomEvent(TableAction(TableSit, Id(Dave), 4)));
+
+    const RoomEventOutcome outcome = room.PollEvents(inbox);
+    ASSERT_TRUE(outcome.match.has_value());
+    EXPECT_EQ(outcome.match->opponentId, Bob);
+    EXPECT_EQ(room.Seat(3, 1), Id(Alice));
+    EXPECT_EQ(room.Seat(4, 1), -1);
+    EXPECT_FALSE(room.PollEvents(inbox).match.has_value());
+    EXPECT_EQ(room.Seat(4, 1), Id(Dave));
 }
 
 TEST_F(RoomModelTest, AMatchStartGivesTheSameNamesForEitherHeaderConvention)
@@ -275,7 +321,10 @@ TEST_F(RoomModelTest, AMatchStartGivesTheSameNamesForEitherHeaderConvention)
     } cases[] = {
         {"header names us, we break", {Alice, Alice, Bob, 9}, true, Bob},
         {"header names us, they break", {Alice, Bob, Bob, 9}, false, Bob},
-        {"header names them, they break", {Bob, Bob, Alice, 9}, false, Alice},
+        {"header names them, they break", {Bob, Bob, Alice, 9}, false, Bob},
+        {"header names them, we break", {Bob, Alice, Alice, 9}, true, Bob},
+        // The other-player word names us: the opponent is the other id of the record.
+        {"header and other name us, they break", {Alice, Bob, Alice, 9}, false, Bob},
     };
     for (const auto& c : cases) {
         const std::vector<std::uint8_t> record = [&] {
@@ -295,6 +344,17 @@ TEST_F(RoomModelTest, AMatchStartGivesTheSameNamesForEitherHeaderConvention)
         EXPECT_EQ(outcome.match->matchId, 9u);
         EXPECT_EQ(outcome.match->gameType, 7);
     }
+}
+
+// A start that names nobody but the local player has no opponent to play: no match starts.
+TEST_F(RoomModelTest, AMatchStartWithoutAnotherPlayerStartsNoMatch)
+{
+    RecordWriter writer(28);
+    writer.Header({MsgMatchStart, 28, Alice, 1});
+    writer.U32(16, Alice);
+    writer.U32(20, Alice);
+    writer.U32(24, 9);
+    EXPECT_FALSE(room.ApplyEvent(writer.Take()).match.has_value());
 }
 
 TEST(RoomTextTest, TableNumbersAndSeatNames)

@@ -25,21 +25,22 @@ TEST(TableRangeLoad, PushesZOutwardAndNormalisesEachEdgeLine)
 {
     TableRange t;
     RecordingLog log;
-    ASSERT_TRUE(t.LoadFromText("3  0 0\n10 -2\n\t10 +2.5", "tri", log));
-    ASSERT_EQ(t.PointCount(), 3u);
-    EXPECT_EQ(t.Point(0), Vec3(0, 0, 0)); // z of exactly 0 stays
-    EXPECT_FLOAT_EQ(t.Point(1).z, -3.4f);
-    EXPECT_FLOAT_EQ(t.Point(2).z, 3.9f);
-    for (std::uint32_t i = 0; i < 3; ++i) {
+    ASSERT_TRUE(
+        t.LoadFromText("6  -31 0\n-29.4 -15\n29.4 -15\n31 0\n\t31 +15.5\n-29.4 15", "hex", log));
+    ASSERT_EQ(t.PointCount(), 6u);
+    EXPECT_EQ(t.Point(0), Vec3(-31, 0, 0)); // z of exactly 0 stays
+    EXPECT_FLOAT_EQ(t.Point(1).z, -16.4f);
+    EXPECT_FLOAT_EQ(t.Point(4).z, 16.9f);
+    for (std::uint32_t i = 0; i < 6; ++i) {
         const EdgeLine& l = t.Line(i);
         EXPECT_NEAR(l.a * l.a + l.b * l.b, 1.0f, 1e-5f);
         // Both ends of the edge lie on its line.
-        for (const Vec3& p : {t.Point(i), t.Point((i + 1) % 3)})
-            EXPECT_NEAR(l.a * p.x - l.b * p.z + l.c, 0.0f, 1e-4f);
+        for (const Vec3& p : {t.Point(i), t.Point((i + 1) % 6)})
+            EXPECT_NEAR(l.a * p.x - l.b * p.z + l.c, 0.0f, 1e-3f);
     }
-    // Edge 1 is vertical (x = 10): the steep stand-in slope gives a line x = 10.
-    EXPECT_NEAR(t.Line(1).a, 1.0f, 1e-6f);
-    EXPECT_NEAR(std::fabs(t.Line(1).a * 12.0f - t.Line(1).b * 0.5f + t.Line(1).c), 2.0f, 1e-3f);
+    // Edge 3 is vertical (x = 31): the steep stand-in slope gives a line x = 31.
+    EXPECT_NEAR(t.Line(3).a, 1.0f, 1e-6f);
+    EXPECT_NEAR(std::fabs(t.Line(3).a * 33.0f - t.Line(3).b * 0.5f + t.Line(3).c), 2.0f, 1e-3f);
     EXPECT_TRUE(log.lines.empty());
     EXPECT_EQ(t.Bounds().xMin, -29);
     EXPECT_EQ(t.Bounds().zMax, 16);
@@ -64,6 +65,14 @@ TEST(TableRangeLoad, BadFilesAreRefusedWithALogLineAndThePreviousOutlineStays)
         {"overflowing value", "3 0 0 1 1e39 2 0"},
         {"zero-length edge", "3 0 0 0 0 2 0"},
         {"closing edge of zero length", "3 0 5 1 1 0 5"},
+        // Outlines that are no table's cushions.
+        {"crossing itself far outside", "4 -20000 -20000 20000 20000 20000 -20000 -20000 20000"},
+        {"a loop crossing itself", "6 -40 -30 40 -30 40 30 -40 30 -40 -35 -45 -25"},
+        {"a point on the cloth", "5 -30 -16 30 -16 30 16 0 10 -30 16"},
+        {"an edge across the cloth", "4 -30 -16 30 -16 30 16 -27 2"},
+        {"not around the table", "4 40 -16 50 -16 50 16 40 16"},
+        {"turning back on itself", "6 -30 -16 0 -16 -10 -16 30 -16 30 16 -30 16"},
+        {"a figure of eight around it", "6 -30 -16 0 17 30 -16 30 16 0 -17 -30 16"},
     };
     for (const auto& row : rows) {
         TableRange t = Rectangle();
@@ -71,6 +80,7 @@ TEST(TableRangeLoad, BadFilesAreRefusedWithALogLineAndThePreviousOutlineStays)
         EXPECT_FALSE(t.LoadFromText(row.text, "tablerange.txt", log)) << row.name;
         ASSERT_EQ(log.lines.size(), 1u) << row.name;
         EXPECT_NE(log.lines[0].find("tablerange.txt"), std::string::npos) << log.lines[0];
+        EXPECT_EQ(t.Problem().rfind("tablerange.txt: ", 0), 0u) << t.Problem();
         ASSERT_EQ(t.PointCount(), 4u) << row.name;
         EXPECT_FLOAT_EQ(t.Point(2).x, 29.4f) << row.name;
         EXPECT_FLOAT_EQ(t.Point(2).z, 16.4f) << row.name;
@@ -83,18 +93,20 @@ TEST(TableRangeLoad, MissingFileKeepsTheOutlineAndFiftyPointsAreAccepted)
     RecordingLog log;
     EXPECT_FALSE(t.Load("/nonexistent/tablerange.txt", log));
     EXPECT_EQ(log.lines.size(), 1u);
+    EXPECT_EQ(t.Problem(), "/nonexistent/tablerange.txt: cannot be opened");
     EXPECT_EQ(t.PointCount(), 4u);
 
     std::ostringstream fifty;
     fifty << 50;
     for (int i = 0; i < 50; ++i) {
         const double a = 6.283185307 * i / 50.0;
-        fifty << ' ' << 20 * std::cos(a) << ' ' << 10 * std::sin(a) + 0.5;
+        fifty << ' ' << 42 * std::cos(a) << ' ' << 23 * std::sin(a);
     }
     const auto path = std::filesystem::temp_directory_path() / "corvanta_fifty_points.txt";
     std::ofstream(path) << fifty.str();
     EXPECT_TRUE(t.Load(path.string(), log));
     EXPECT_EQ(t.PointCount(), 50u);
+    EXPECT_TRUE(t.Problem().empty());
     std::filesystem::remove(path);
 }
 
@@ -158,9 +170,10 @@ TEST_F(Cushions, EdgeAndEdgeEndReflectionRows)
 
 TEST_F(Cushions, EdgeEndsReflectOnlyTheNormalPart)
 {
-    TableRange post; // edge 0 runs from (10, -25.4) to its end at (20, -25.4)
+    TableRange post; // edge 0 runs from (10, -25.4) to its end at (20, -25.4), a corner
     RecordingLog log;
-    ASSERT_TRUE(post.LoadFromText("3 10 -24 20 -24 15 -34", "post", log));
+    ASSERT_TRUE(
+        post.LoadFromText("7 10 -24 20 -24 20 -34 33 -34 33 20 -33 20 -33 -24", "post", log));
     Ball head = Moving(20.85f, -25.4f, {-0.5f, 0, 0});
     head.CollideCushions(post, nullptr);
     EXPECT_NEAR(head.velocity.x, 0.3f, 1e-5f);
@@ -179,7 +192,7 @@ TEST_F(Cushions, InnerRectangleIsNotTested)
 {
     TableRange wall; // a wall at x = -28.5 that a ball at x = -28 would touch
     RecordingLog log;
-    ASSERT_TRUE(wall.LoadFromText("4 -28.5 -10 -28.5 10 -40 10 -40 -10", "wall", log));
+    ASSERT_TRUE(wall.LoadFromText("4 -28.5 -15 28.5 -15 28.5 15 -28.5 15", "wall", log));
     Ball inside = Moving(-28.0f, 0.0f, {-0.5f, 0, 0});
     inside.CollideCushions(wall, nullptr);
     EXPECT_EQ(inside.velocity.x, -0.5f);
