@@ -47,6 +47,8 @@ void PoolGameApp::ResumePlay()
 {
     previousMouseX = mouseX;
     previousMouseY = mouseY;
+    // The close-up belongs to the pause.
+    hoveredBall = -1;
     SDL_ShowCursor(SDL_DISABLE);
     Pause(false);
 }
