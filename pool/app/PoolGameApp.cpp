@@ -288,9 +288,8 @@ HResult PoolGameApp::FinalCleanup()
 
 Rect PoolGameApp::ClientRect() const
 {
-    if (window != nullptr)
-        return window->GetClientRect();
-    return clientRect;
+    // One rule in a window and in full screen: lay out in the picture that is drawn.
+    return BackBufferRect();
 }
 
 void PoolGameApp::ReleaseDeviceObjects()

@@ -84,7 +84,8 @@ public:
                               TextureRef& slot);
     void ReleaseTextures();
     void LoadPreviews();
-    // The rules picture of a game type; other values keep the picture shown.
+    // The rules picture of a game type; other values keep the picture shown. The type shown is
+    // kept, so the graphics reload after a display-mode change shows the same game's picture.
     void LoadRulesPicture(int gameType);
     void LoadSounds();
     void ReleaseSounds();
@@ -324,6 +325,7 @@ public:
     // Things done once in the program's life although device objects are made many times.
     bool firstRackDone = false;
     bool cameraPlaced = false;
+    int rulesPictureType = corvanta::kEightBallGameType; // the game type whose picture shows
 
     // Injected: where models and textures come from (files by default).
     ContentLoader* loader = &fileLoader_;

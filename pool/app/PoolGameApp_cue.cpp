@@ -47,6 +47,8 @@ void PoolGameApp::ResumePlay()
 {
     previousMouseX = mouseX;
     previousMouseY = mouseY;
+    // The close-up belongs to the pause.
+    hoveredBall = -1;
     SDL_ShowCursor(SDL_DISABLE);
     Pause(false);
 }
@@ -159,8 +161,12 @@ void PoolGameApp::OnRightButtonDown(int, int)
     if (ballsRolling) {
         mouseX = previousMouseX = kCentreX;
         mouseY = previousMouseY = kCentreY;
-        if (window != nullptr)
-            SDL_WarpMouseInWindow(window->Sdl(), kCentreX, kCentreY);
+        if (window != nullptr) {
+            int x = kCentreX;
+            int y = kCentreY;
+            BackBufferToWindow(&x, &y);
+            SDL_WarpMouseInWindow(window->Sdl(), x, y);
+        }
     }
 }
 
@@ -193,13 +199,22 @@ void PoolGameApp::OnMouseMove(int x, int y)
     const int width = client.right - client.left;
     const int height = client.bottom - client.top;
     const ::ConfineRect confined = ConfinedRect(width, height);
-    const SDL_Rect clip{confined.left, confined.top, confined.right - confined.left,
-                        confined.bottom - confined.top};
+    // The confinement and the warps are in back-buffer pixels; the pointer lives in the window's.
+    int clipLeft = confined.left;
+    int clipTop = confined.top;
+    int clipRight = confined.right;
+    int clipBottom = confined.bottom;
+    BackBufferToWindow(&clipLeft, &clipTop);
+    BackBufferToWindow(&clipRight, &clipBottom);
+    const SDL_Rect clip{clipLeft, clipTop, clipRight - clipLeft, clipBottom - clipTop};
     if (clip.w > 0 && clip.h > 0)
         SDL_SetWindowMouseRect(window->Sdl(), &clip);
     const CursorWrap wrap = WrapCursor(confined, x, y);
     if (wrap.dx != 0 || wrap.dy != 0) {
-        SDL_WarpMouseInWindow(window->Sdl(), x + wrap.dx, y + wrap.dy);
+        int warpX = x + wrap.dx;
+        int warpY = y + wrap.dy;
+        BackBufferToWindow(&warpX, &warpY);
+        SDL_WarpMouseInWindow(window->Sdl(), warpX, warpY);
         mouseX += wrap.dx;
         previousMouseX += wrap.dx;
         mouseY += wrap.dy;
@@ -276,6 +291,7 @@ int PoolGameApp::BallUnderCursor() const
     int x = 0;
     int y = 0;
     SDL_GetMouseState(&x, &y);
+    WindowToBackBuffer(&x, &y);
     const auto inPlay = std::span<const Ball>(balls).first(
         static_cast<std::size_t>(std::clamp(ballCount, 0, corvanta::kBallRecords)));
     return PickBall(inPlay, view, projection, static_cast<float>(x), static_cast<float>(y),

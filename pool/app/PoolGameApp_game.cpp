@@ -95,6 +95,10 @@ void PoolGameApp::NewGame(int gameType)
     ballInHand = false;
     readyToShoot = true;
     ballsRolling = false;
+    // Nothing of the last game's view carries over: no close-up, the cue not raised.
+    hoveredBall = -1;
+    cueElevation = 0.0f;
+    elevationMode = false;
 
     const corvanta::Vec3& c = balls[0].position;
     camera.LookAt({-60.0f, 20.0f, 0.0f}, {c.x, c.y + 6.0f, c.z});

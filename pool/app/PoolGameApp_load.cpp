@@ -181,7 +181,8 @@ void PoolGameApp::LoadTextures()
     LoadTextureWithAlpha("texture\\cueball.bmp", "texture\\cueball_a.bmp", textures.cueBallPicture);
     LoadTextureWithAlpha("texture\\titledown.bmp", "texture\\titledown_a.bmp", textures.bottomBar);
     LoadTextureWithAlpha("texture\\namebar.bmp", "texture\\namebar_a.bmp", textures.nameBar);
-    LoadTextureWithAlpha("texture\\8rule.bmp", "texture\\8rule_a.bmp", textures.rulesPicture);
+    // The game on the table keeps its own picture (eight-ball's before the first game).
+    LoadRulesPicture(rulesPictureType);
     LoadPreviews();
 }
 
@@ -208,6 +209,7 @@ void PoolGameApp::LoadRulesPicture(int gameType)
     };
     if (gameType < 0 || gameType >= corvanta::kGameTypeCount)
         return;
+    rulesPictureType = gameType;
     const std::string name = Names[gameType];
     LoadTextureWithAlpha("texture\\" + name + ".bmp", "texture\\" + name + "_a.bmp",
                          textures.rulesPicture);

@@ -131,6 +131,13 @@ public:
     void DispatchEvent(const SDL_Event& event);
     // Seconds until the next frame is due (0 when due now).
     double TimeUntilNextFrame();
+    // The rectangle every layout draws in and picks by: the back buffer's, also in full screen
+    // where the window has the desktop's size (or whatever size the window system left it); the
+    // window's client rectangle while there is no device.
+    platform::Rect BackBufferRect() const;
+    // Positions between back-buffer and window pixels, through the letterbox of the present.
+    void WindowToBackBuffer(int* x, int* y) const;
+    void BackBufferToWindow(int* x, int* y) const;
 
     DeviceInfo& CurrentDevice();
 

@@ -4,6 +4,7 @@
 #include "DebugLog.h"
 
 #include "Hooks.h"
+#include "Letterbox.h"
 
 #include <SDL.h>
 
@@ -147,10 +148,66 @@ double AppFramework::TimeUntilNextFrame()
     return std::max(0.0, lastFrameTime + minFrameInterval - now);
 }
 
+platform::Rect AppFramework::BackBufferRect() const
+{
+    if (device != nullptr) {
+        const SurfaceDesc back = device->GetBackBufferDesc();
+        if (back.Width > 0 && back.Height > 0)
+            return {0, 0, static_cast<int>(back.Width), static_cast<int>(back.Height)};
+    }
+    if (window != nullptr)
+        return window->GetClientRect();
+    return clientRect;
+}
+
+namespace {
+
+struct PictureSizes {
+    int backWidth = 0;
+    int backHeight = 0;
+    Letterbox box;
+};
+
+PictureSizes SizesOf(const AppFramework& app)
+{
+    PictureSizes sizes;
+    const Rect back = app.BackBufferRect();
+    sizes.backWidth = back.right - back.left;
+    sizes.backHeight = back.bottom - back.top;
+    const Rect client = app.window != nullptr ? app.window->GetClientRect() : back;
+    sizes.box = FitLetterbox(sizes.backWidth, sizes.backHeight, client.right - client.left,
+                             client.bottom - client.top);
+    return sizes;
+}
+
+} // namespace
+
+void AppFramework::WindowToBackBuffer(int* x, int* y) const
+{
+    const PictureSizes sizes = SizesOf(*this);
+    WindowToSource(sizes.box, sizes.backWidth, sizes.backHeight, x, y);
+}
+
+void AppFramework::BackBufferToWindow(int* x, int* y) const
+{
+    const PictureSizes sizes = SizesOf(*this);
+    SourceToWindow(sizes.box, sizes.backWidth, sizes.backHeight, x, y);
+}
+
 void AppFramework::DispatchEvent(const SDL_Event& event)
 {
     std::vector<WindowMessage> messages;
-    TranslateEvent(event, {windowed, netEventType, device.get()}, messages);
+    TranslateContext context{windowed, netEventType, device.get()};
+    if (event.type == SDL_MOUSEMOTION || event.type == SDL_MOUSEBUTTONDOWN ||
+        event.type == SDL_MOUSEBUTTONUP) {
+        const Rect back = BackBufferRect();
+        const Rect client = window != nullptr ? window->GetClientRect() : back;
+        context.backBufferWidth = back.right - back.left;
+        context.backBufferHeight = back.bottom - back.top;
+        context.windowWidth = client.right - client.left;
+        context.windowHeight = client.bottom - client.top;
+    }
+    TranslateEvent(event, context, messages);
     for (const WindowMessage& message : messages)
         MsgProc(message.id, message.wParam, message.lParam);
 }

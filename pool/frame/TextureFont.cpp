@@ -16,6 +16,14 @@ struct FontVertex {
 static_assert(sizeof(FontVertex) == 28);
 constexpr std::uint32_t kFontFvf = 0x144;
 
+struct Font3DVertex {
+    float x, y, z;
+    float nx, ny, nz;
+    float u, v;
+};
+static_assert(sizeof(Font3DVertex) == 32);
+constexpr std::uint32_t kFont3DFvf = 274; // position, normal, one texture coordinate set
+
 // Windows' MulDiv: a * b / c rounded half away from zero.
 int MulDiv(int a, int b, int c)
 {
@@ -207,55 +215,129 @@ HResult TextureFont::DrawTextSized(float x, float y, float size, std::uint32_t c
 HResult TextureFont::Draw(float x, float y, float size, bool sized, std::uint32_t colour,
                           const char* text, std::uint32_t drawFlags)
 {
+    Placement placement;
+    placement.x = x;
+    placement.y = y;
+    placement.glyphWidth = sized ? size : 1.0f / textScale;
+    placement.glyphHeight = placement.glyphWidth;
+    placement.lineFeed = RowHeight();
+    return DrawGlyphs(placement, colour, text, drawFlags);
+}
+
+HResult TextureFont::DrawTextScaled(float x, float y, float z, float xScale, float yScale,
+                                    std::uint32_t colour, const char* text, std::uint32_t drawFlags)
+{
+    if (device == nullptr)
+        return ResultFail;
+    const SurfaceDesc viewport = device->GetBackBufferDesc();
+    const float width = static_cast<float>(viewport.Width);
+    const float height = static_cast<float>(viewport.Height);
+    const float row = RowHeight();
+    Placement placement;
+    placement.x = (x + 1.0f) * width / 2.0f;
+    // y grows upwards like x grows rightwards, so every y of -1..1 lies on the screen.
+    placement.y = (1.0f - y) * height / 2.0f;
+    placement.z = z;
+    placement.glyphWidth = row > 0.0f ? xScale * height / row : 0.0f;
+    placement.glyphHeight = row > 0.0f ? yScale * height / row : 0.0f;
+    placement.lineFeed = yScale * height;
+    return DrawGlyphs(placement, colour, text, drawFlags);
+}
+
+HResult TextureFont::Render3DText(const char* text, std::uint32_t drawFlags)
+{
+    if (device == nullptr || text == nullptr)
+        return ResultFail;
+    constexpr float UnitsPerTexel = 0.1f;
+    Placement placement;
+    placement.world = true;
+    placement.glyphWidth = UnitsPerTexel / textScale;
+    placement.glyphHeight = placement.glyphWidth;
+    placement.lineFeed = RowHeight() * UnitsPerTexel;
+    if (drawFlags & FontCentered) {
+        int extent[2] = {0, 0};
+        GetTextExtent(text, extent);
+        placement.x = -static_cast<float>(extent[0]) * UnitsPerTexel / 2.0f;
+        placement.y = -static_cast<float>(extent[1]) * UnitsPerTexel / 2.0f;
+    }
+    return DrawGlyphs(placement, 0, text, drawFlags);
+}
+
+HResult TextureFont::DrawGlyphs(const Placement& placement, std::uint32_t colour, const char* text,
+                                std::uint32_t drawFlags)
+{
     if (device == nullptr || vertexBuffer == nullptr || text == nullptr)
+        return ResultFail;
+    const std::uint32_t stride = placement.world ? sizeof(Font3DVertex) : sizeof(FontVertex);
+    // Quads per batch as the buffer holds them: 50 of the screen's vertices, fewer of the
+    // larger world vertices, which must not run past the buffer's end.
+    const std::uint32_t capacity = std::min(BatchVertices, vertexBuffer->Length() / stride) / 6 * 6;
+    if (capacity == 0)
         return ResultFail;
     device->CaptureStateBlock(savedStateBlock);
     device->ApplyStateBlock(drawingStateBlock);
-    device->SetVertexShader(kFontFvf);
-    device->SetStreamSource(0, vertexBuffer, sizeof(FontVertex));
+    device->SetVertexShader(placement.world ? kFont3DFvf : kFontFvf);
+    device->SetStreamSource(0, vertexBuffer, stride);
     if (drawFlags & FontFiltered) {
         device->SetTextureStageState(0, TSS_MINFILTER, TEXF_LINEAR);
         device->SetTextureStageState(0, TSS_MAGFILTER, TEXF_LINEAR);
     }
+    if (placement.world && (drawFlags & FontTwoSided))
+        device->SetRenderState(RS_CULLMODE, CULL_NONE);
     std::uint8_t* bytes = nullptr;
     vertexBuffer->Lock(0, 0, &bytes, LOCK_DISCARD);
-    auto* vertices = reinterpret_cast<FontVertex*>(bytes);
     std::uint32_t count = 0; // vertices in the batch
-    float penX = x;
-    float penY = y;
+    float penX = placement.x;
+    float penY = placement.y;
     const float w = static_cast<float>(textureWidth);
     const float h = static_cast<float>(textureHeight);
     for (const char* p = text; *p != '\0'; ++p) {
         const auto c = static_cast<std::uint8_t>(*p);
         if (c == '\n') {
-            penX = x;
-            penY += RowHeight();
+            penX = placement.x;
+            // Down the screen, or down in the world where y grows upwards.
+            penY += placement.world ? -placement.lineFeed : placement.lineFeed;
             continue;
         }
         if (c < 32)
             continue;
         const GlyphCell& cell = glyphs[c - 32];
-        const float gw =
-            sized ? (cell.right - cell.left) * w * size : (cell.right - cell.left) * w / textScale;
-        const float gh =
-            sized ? (cell.bottom - cell.top) * h * size : (cell.bottom - cell.top) * h / textScale;
-        const float x0 = penX - 0.5f;
-        const float x1 = penX + gw - 0.5f;
-        const float y0 = penY - 0.5f;
-        const float y1 = penY + gh - 0.5f;
-        const FontVertex quad[6] = {{x0, y1, 0.9f, 1.0f, colour, cell.left, cell.bottom},
-                                    {x0, y0, 0.9f, 1.0f, colour, cell.left, cell.top},
-                                    {x1, y1, 0.9f, 1.0f, colour, cell.right, cell.bottom},
-                                    {x1, y0, 0.9f, 1.0f, colour, cell.right, cell.top},
-                                    {x1, y1, 0.9f, 1.0f, colour, cell.right, cell.bottom},
-                                    {x0, y0, 0.9f, 1.0f, colour, cell.left, cell.top}};
-        std::memcpy(vertices + count, quad, sizeof quad);
+        const float gw = (cell.right - cell.left) * w * placement.glyphWidth;
+        const float gh = (cell.bottom - cell.top) * h * placement.glyphHeight;
+        std::uint8_t* at = bytes + static_cast<std::size_t>(count) * stride;
+        if (placement.world) {
+            // Clockwise seen from -z, where the normals face.
+            const float x0 = penX;
+            const float x1 = penX + gw;
+            const float y0 = penY;
+            const float y1 = penY + gh;
+            const Font3DVertex quad[6] = {
+                {x0, y0, 0.0f, 0.0f, 0.0f, -1.0f, cell.left, cell.bottom},
+                {x0, y1, 0.0f, 0.0f, 0.0f, -1.0f, cell.left, cell.top},
+                {x1, y0, 0.0f, 0.0f, 0.0f, -1.0f, cell.right, cell.bottom},
+                {x1, y1, 0.0f, 0.0f, 0.0f, -1.0f, cell.right, cell.top},
+                {x1, y0, 0.0f, 0.0f, 0.0f, -1.0f, cell.right, cell.bottom},
+                {x0, y1, 0.0f, 0.0f, 0.0f, -1.0f, cell.left, cell.top}};
+            std::memcpy(at, quad, sizeof quad);
+        } else {
+            const float x0 = penX - 0.5f;
+            const float x1 = penX + gw - 0.5f;
+            const float y0 = penY - 0.5f;
+            const float y1 = penY + gh - 0.5f;
+            const float z = placement.z;
+            const FontVertex quad[6] = {{x0, y1, z, 1.0f, colour, cell.left, cell.bottom},
+                                        {x0, y0, z, 1.0f, colour, cell.left, cell.top},
+                                        {x1, y1, z, 1.0f, colour, cell.right, cell.bottom},
+                                        {x1, y0, z, 1.0f, colour, cell.right, cell.top},
+                                        {x1, y1, z, 1.0f, colour, cell.right, cell.bottom},
+                                        {x0, y0, z, 1.0f, colour, cell.left, cell.top}};
+            std::memcpy(at, quad, sizeof quad);
+        }
         count += 6;
-        if (count > BatchVertices - 6) {
+        if (count > capacity - 6) {
             vertexBuffer->Unlock();
             device->DrawPrimitive(PT_TRIANGLELIST, 0, count / 3);
             vertexBuffer->Lock(0, 0, &bytes, LOCK_DISCARD);
-            vertices = reinterpret_cast<FontVertex*>(bytes);
             count = 0;
         }
         penX += gw;

@@ -64,6 +64,16 @@ public:
     // As DrawText with each glyph's atlas size multiplied by size (line feeds unscaled).
     virtual HResult DrawTextSized(float x, float y, float size, std::uint32_t colour,
                                   const char* text, std::uint32_t flags);
+    // Top-left of the text at (x, y) relative to the viewport (the back buffer): -1 left or
+    // bottom, 1 right or top; depth z. A glyph is xScale (yScale) viewport heights wide (high)
+    // per row of the font; a line feed moves down by yScale viewport heights.
+    virtual HResult DrawTextScaled(float x, float y, float z, float xScale, float yScale,
+                                   std::uint32_t colour, const char* text, std::uint32_t flags);
+    // The text as geometry in the current world transform: quads at z = 0 facing -z, x to the
+    // right and y up, 0.1 units per atlas pixel (the text scale undone), the first line resting
+    // on y = 0. FontCentered moves the start left and down by half the extent; FontTwoSided
+    // draws both faces.
+    virtual HResult Render3DText(const char* text, std::uint32_t flags);
     // Width of the widest line and the height of all lines, in atlas pixels.
     HResult GetTextExtent(const char* text, int size[2]) const;
 
@@ -81,8 +91,18 @@ public:
     std::uint32_t drawingStateBlock = 0;
 
 private:
+    // How one draw places its glyphs, in pixels or world units.
+    struct Placement {
+        float x = 0.0f, y = 0.0f, z = 0.9f; // pen start; z only for screen text
+        float glyphWidth = 1.0f;            // per atlas texel of a cell
+        float glyphHeight = 1.0f;
+        float lineFeed = 0.0f; // pen move per line feed (down the screen, or down in y)
+        bool world = false;    // world-space quads instead of screen quads
+    };
     HResult Draw(float x, float y, float size, bool sized, std::uint32_t colour, const char* text,
                  std::uint32_t flags);
+    HResult DrawGlyphs(const Placement& placement, std::uint32_t colour, const char* text,
+                       std::uint32_t flags);
     float RowHeight() const;
 
     GlyphFactory factory_;

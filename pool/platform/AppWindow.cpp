@@ -1,6 +1,10 @@
 #include "AppWindow.h"
 
 #include <SDL.h>
+#include <SDL_syswm.h>
+
+// Xlib last: its macros would clash with the names above.
+#include <X11/Xlib.h>
 
 namespace platform {
 
@@ -43,6 +47,26 @@ void AppWindow::Destroy()
     }
 }
 
+void WindowPixelSize(SDL_Window* window, int* width, int* height)
+{
+    *width = 0;
+    *height = 0;
+    if (window == nullptr)
+        return;
+    SDL_SysWMinfo info;
+    SDL_VERSION(&info.version);
+    if (SDL_GetWindowWMInfo(window, &info) == SDL_TRUE && info.subsystem == SDL_SYSWM_X11) {
+        XWindowAttributes attributes{};
+        if (XGetWindowAttributes(info.info.x11.display, info.info.x11.window, &attributes) != 0 &&
+            attributes.width > 0 && attributes.height > 0) {
+            *width = attributes.width;
+            *height = attributes.height;
+            return;
+        }
+    }
+    SDL_GL_GetDrawableSize(window, width, height);
+}
+
 Rect AppWindow::GetWindowRect() const
 {
     if (window_ == nullptr)
@@ -52,7 +76,7 @@ Rect AppWindow::GetWindowRect() const
     int w = 0;
     int h = 0;
     SDL_GetWindowPosition(window_, &x, &y);
-    SDL_GetWindowSize(window_, &w, &h);
+    WindowPixelSize(window_, &w, &h);
     return {x, y, x + w, y + h};
 }
 
@@ -62,7 +86,7 @@ Rect AppWindow::GetClientRect() const
         return {};
     int w = 0;
     int h = 0;
-    SDL_GetWindowSize(window_, &w, &h);
+    WindowPixelSize(window_, &w, &h);
     return {0, 0, w, h};
 }
 

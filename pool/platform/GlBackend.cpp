@@ -5,6 +5,9 @@
 #include <GL/glext.h>
 #include <SDL.h>
 
+#include "AppWindow.h"
+#include "Letterbox.h"
+
 #include <algorithm>
 #include <cstddef>
 
@@ -87,9 +90,9 @@ void GlBackend::ChooseTarget()
     int drawableWidth = static_cast<int>(width_);
     int drawableHeight = static_cast<int>(height_);
     if (window_ != nullptr)
-        SDL_GL_GetDrawableSize(window_, &drawableWidth, &drawableHeight);
+        WindowPixelSize(window_, &drawableWidth, &drawableHeight);
     // Full screen always draws off screen: the window's own buffer follows the switch only when
-    // the window system gets round to it.
+    // the window system gets round to it, and a window manager may never do so.
     const bool offScreen = !windowed_ || drawableWidth != static_cast<int>(width_) ||
                            drawableHeight != static_cast<int>(height_);
     if (!offScreen) {
@@ -187,15 +190,17 @@ void GlBackend::Present()
     if (window_ == nullptr)
         return;
     if (framebuffer_ != 0) {
+        // Into the window's real size: SDL's own idea of it is what was asked for, not what the
+        // window system did.
         int drawableWidth = 0;
         int drawableHeight = 0;
-        SDL_GL_GetDrawableSize(window_, &drawableWidth, &drawableHeight);
-        const double scale = std::min(static_cast<double>(drawableWidth) / width_,
-                                      static_cast<double>(drawableHeight) / height_);
-        const int w = static_cast<int>(width_ * scale);
-        const int h = static_cast<int>(height_ * scale);
-        const int x = (drawableWidth - w) / 2;
-        const int y = (drawableHeight - h) / 2;
+        WindowPixelSize(window_, &drawableWidth, &drawableHeight);
+        const Letterbox box = FitLetterbox(static_cast<int>(width_), static_cast<int>(height_),
+                                           drawableWidth, drawableHeight);
+        const int w = box.width;
+        const int h = box.height;
+        const int x = box.left;
+        const int y = drawableHeight - box.top - box.height; // GL rows count from the bottom
         glBindFramebuffer(GL_DRAW_FRAMEBUFFER, 0);
         glViewport(0, 0, drawableWidth, drawableHeight);
         glClearColor(0.0f, 0.0f, 0.0f, 1.0f);

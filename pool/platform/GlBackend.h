@@ -2,7 +2,7 @@
 // compares the device state with what it last applied and sets only what changed; stages map onto
 // GL_COMBINE, the projection's depth range is converted on upload, and pre-transformed vertices
 // are drawn through an orthographic pass. In full screen, and whenever the back buffer's size
-// differs from the window's drawable, frames are drawn off screen and letterboxed at present, so
+// differs from the window's real size, frames are drawn off screen and letterboxed at present, so
 // read-backs always see the back buffer itself and no display mode is ever changed.
 #pragma once
 

@@ -2,6 +2,7 @@
 
 #include "Cp1252.h"
 #include "Device.h"
+#include "Letterbox.h"
 
 #include <SDL.h>
 
@@ -160,6 +161,19 @@ void TranslateKey(const SDL_KeyboardEvent& key, std::vector<WindowMessage>& out)
         out.push_back({WM_CHAR, vk, lParam});
 }
 
+std::intptr_t PointInBackBuffer(const TranslateContext& context, int x, int y)
+{
+    if (context.backBufferWidth > 0 && context.backBufferHeight > 0 && context.windowWidth > 0 &&
+        context.windowHeight > 0 &&
+        (context.backBufferWidth != context.windowWidth ||
+         context.backBufferHeight != context.windowHeight)) {
+        const Letterbox box = FitLetterbox(context.backBufferWidth, context.backBufferHeight,
+                                           context.windowWidth, context.windowHeight);
+        WindowToSource(box, context.backBufferWidth, context.backBufferHeight, &x, &y);
+    }
+    return MakePointParam(x, y);
+}
+
 } // namespace
 
 void TranslateEvent(const SDL_Event& event, const TranslateContext& context,
@@ -185,7 +199,8 @@ void TranslateEvent(const SDL_Event& event, const TranslateContext& context,
             out.push_back({WM_CHAR, static_cast<std::uint8_t>(c), 1});
         break;
     case SDL_MOUSEMOTION:
-        out.push_back({WM_MOUSEMOVE, MouseKeys(), MakePointParam(event.motion.x, event.motion.y)});
+        out.push_back({WM_MOUSEMOVE, MouseKeys(),
+                       PointInBackBuffer(context, event.motion.x, event.motion.y)});
         break;
     case SDL_MOUSEBUTTONDOWN:
     case SDL_MOUSEBUTTONUP: {
@@ -198,7 +213,8 @@ void TranslateEvent(const SDL_Event& event, const TranslateContext& context,
         else if (event.button.button == SDL_BUTTON_MIDDLE)
             id = down ? WM_MBUTTONDOWN : WM_MBUTTONUP;
         if (id != 0)
-            out.push_back({id, MouseKeys(), MakePointParam(event.button.x, event.button.y)});
+            out.push_back(
+                {id, MouseKeys(), PointInBackBuffer(context, event.button.x, event.button.y)});
         break;
     }
     case SDL_MOUSEWHEEL: {

@@ -91,11 +91,18 @@ struct TranslateContext {
     bool windowed = true;
     std::uint32_t netEventType = 0; // SDL event type of network messages; 0 = none
     Device* device = nullptr;       // marked "not reset" by a size change in full screen
+    // Pointer positions arrive in window pixels and leave in back-buffer pixels, mapped through
+    // the letterbox the picture is presented in; no mapping while either size is 0.
+    int backBufferWidth = 0;
+    int backBufferHeight = 0;
+    int windowWidth = 0; // the window's real size
+    int windowHeight = 0;
 };
 
 // Appends the messages one SDL event turns into. A size change in a window ends a size move
 // (WM_SIZE then WM_EXITSIZEMOVE); in full screen it loses the device instead (WM_SIZE only), so
 // exactly one of the two reset paths runs. Network events give {code, error, generation}.
+// Pointer positions are in back-buffer pixels (see TranslateContext).
 void TranslateEvent(const SDL_Event& event, const TranslateContext& context,
                     std::vector<WindowMessage>& out);
 

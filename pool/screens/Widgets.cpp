@@ -35,6 +35,36 @@ float F(int v)
     return static_cast<float>(v);
 }
 
+// Stage 0 takes colour and alpha from the vertices for one coloured draw; the colour operation
+// and the arguments the draw changes are put back, so later draws see what they saw before.
+class VertexColourStage {
+public:
+    explicit VertexColourStage(Device* device) : device_(device)
+    {
+        device_->GetTextureStageState(0, TSS_COLOROP, &colourOp_);
+        device_->GetTextureStageState(0, TSS_COLORARG2, &colourArg_);
+        device_->GetTextureStageState(0, TSS_ALPHAARG2, &alphaArg_);
+        device_->SetTextureStageState(0, TSS_COLOROP, TOP_SELECTARG2);
+        device_->SetTextureStageState(0, TSS_COLORARG2, TA_DIFFUSE);
+        device_->SetTextureStageState(0, TSS_ALPHAOP, TOP_SELECTARG2);
+        device_->SetTextureStageState(0, TSS_ALPHAARG2, TA_DIFFUSE);
+    }
+    ~VertexColourStage()
+    {
+        device_->SetTextureStageState(0, TSS_COLOROP, colourOp_);
+        device_->SetTextureStageState(0, TSS_COLORARG2, colourArg_);
+        device_->SetTextureStageState(0, TSS_ALPHAARG2, alphaArg_);
+    }
+    VertexColourStage(const VertexColourStage&) = delete;
+    VertexColourStage& operator=(const VertexColourStage&) = delete;
+
+private:
+    Device* device_;
+    std::uint32_t colourOp_ = TOP_MODULATE;
+    std::uint32_t colourArg_ = TA_CURRENT;
+    std::uint32_t alphaArg_ = TA_CURRENT;
+};
+
 } // namespace
 
 void DrawTexturedRect(Device* device, const WidgetRect& rect, const TextureRef& texture, int mode)
@@ -73,7 +103,7 @@ void DrawFilledRect(Device* device, const WidgetRect& rect, std::uint32_t colour
         {F(rect.left), F(rect.bottom), 0.5f, 1.0f, bottom},
     };
     BlendOn(device);
-    device->SetTextureStageState(0, TSS_ALPHAOP, TOP_SELECTARG2);
+    const VertexColourStage stage(device);
     device->SetTexture(0, nullptr);
     device->SetVertexShader(ColouredFvf);
     device->DrawPrimitiveUP(PT_TRIANGLEFAN, 2, quad, sizeof(ColouredVertex));
@@ -92,7 +122,7 @@ void DrawFrame(Device* device, const WidgetRect& rect, std::uint32_t colour)
         {F(rect.left), F(rect.top), 0.5f, 1.0f, colour},
     };
     BlendOn(device);
-    device->SetTextureStageState(0, TSS_ALPHAOP, TOP_SELECTARG2);
+    const VertexColourStage stage(device);
     device->SetTexture(0, nullptr);
     device->SetVertexShader(ColouredFvf);
     device->DrawPrimitiveUP(PT_LINESTRIP, 4, strip, sizeof(ColouredVertex));

@@ -70,8 +70,29 @@ TEST_F(ModeChange, FullScreenEntryMakesANewDeviceAndComesBackToQuickPlay)
     EXPECT_EQ(app.balls[5].position.x, 7.0f) << "no new rack";
     EXPECT_EQ(app.camera.eye, (Vector3{3.0f, 9.0f, 3.0f})) << "the camera stays";
 
+    EXPECT_EQ(app.ClientRect().right, 1024) << "the layouts use the back buffer";
+    EXPECT_EQ(app.ClientRect().bottom, 768);
+
     app.menuBar.RunCommand(MenuBar::WindowMode, app.prefs, app);
     EXPECT_TRUE(app.windowed);
     EXPECT_TRUE(app.device->GetPresentParameters().Windowed);
     EXPECT_EQ(SavedDisplayEntry(), 57);
+}
+
+TEST_F(ModeChange, FullScreenSmallerThanTheWindowLaysThePageOutInTheBackBuffer)
+{
+    StartOnFakeMachine();
+    app.menuBar.RunCommand(MenuBar::Mode800x600x32, app.prefs, app);
+    ASSERT_FALSE(app.windowed);
+    const Rect client = app.ClientRect();
+    EXPECT_EQ(client.left, 0);
+    EXPECT_EQ(client.top, 0);
+    EXPECT_EQ(client.right, 800);
+    EXPECT_EQ(client.bottom, 600);
+    // The 720 x 540 page is centred in the 800 x 600 picture: the quick-play tab at (70, 110).
+    ASSERT_EQ(app.device->BeginScene(), DeviceOk);
+    app.frontEnd.Render();
+    app.device->EndScene();
+    EXPECT_EQ(app.frontEnd.quickPlay.tabRect.left, 40 + 70);
+    EXPECT_EQ(app.frontEnd.quickPlay.tabRect.top, 30 + 110);
 }

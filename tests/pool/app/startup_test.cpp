@@ -366,3 +366,15 @@ TEST_F(AppFixture, NoGameStartsOnATableWithoutCushions)
     EXPECT_TRUE(app.playActive);
     EXPECT_EQ(app.tableRange.PointCount(), 24u);
 }
+
+TEST_F(AppFixture, AModeChangeReloadsThePictureOfTheGameOnTheTable)
+{
+    StartUp();
+    EXPECT_TRUE(loader.Asked("texture\\8rule.bmp")) << "eight-ball's before the first game";
+    app.NewGame(7);
+    ASSERT_EQ(loader.textures.back(), "texture\\9rule.bmp");
+    loader.textures.clear();
+    ChangeMode(800, 600);
+    EXPECT_TRUE(loader.Asked("texture\\9rule.bmp"));
+    EXPECT_FALSE(loader.Asked("texture\\8rule.bmp")) << "no eight-ball badge over nine-ball";
+}

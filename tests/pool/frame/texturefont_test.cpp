@@ -5,6 +5,7 @@
 #include <cstring>
 #include <memory>
 #include <string>
+#include <vector>
 
 using namespace platform;
 
@@ -208,6 +209,138 @@ TEST_F(FontFixture, DrawingAppliesItsStateAndPutsTheCallersBack)
 
     font.InvalidateDeviceObjects();
     EXPECT_EQ(font.DrawText(0, 0, 0xFFFFFFFF, "A", 0), ResultFail);
+}
+
+namespace {
+
+// The floats of vertex `index` of the last draw (stride in bytes).
+std::vector<float> VertexOf(const RecordingBackend& recorder, std::uint32_t stride, int index,
+                            int floats)
+{
+    std::vector<float> out(static_cast<std::size_t>(floats));
+    std::memcpy(out.data(),
+                recorder.draws.back().call.vertices + static_cast<std::size_t>(index) * stride,
+                out.size() * sizeof(float));
+    return out;
+}
+
+} // namespace
+
+TEST_F(FontFixture, ScaledTextIsPlacedAndSizedByTheViewport)
+{
+    PresentParameters screen;
+    screen.BackBufferWidth = 800;
+    screen.BackBufferHeight = 600;
+    auto backend = std::make_unique<RecordingBackend>();
+    recorder = backend.get();
+    DeviceCaps caps;
+    caps.MaxTextureWidth = caps.MaxTextureHeight = maxTexture;
+    device = std::make_unique<Device>(std::move(backend), screen, caps);
+    TextureFont font("Arial", 10, 0, Factory(8, 12)); // rows of 12 atlas pixels
+    EXPECT_EQ(font.DrawTextScaled(0, 0, 0.5f, 0.1f, 0.1f, 0xFFFFFFFF, "A", 0), ResultFail);
+    ASSERT_EQ(font.InitDeviceObjects(device.get()), ResultOk);
+    ASSERT_EQ(font.RestoreDeviceObjects(), ResultOk);
+
+    // The pen starts where (x, y) lies in the viewport: -1 left or bottom, 1 right or top.
+    struct Case {
+        float x, y;
+        float penX, penY;
+    };
+    for (const Case c : {Case{-1, 1, 0, 0}, Case{0, 0, 400, 300}, Case{1, -1, 800, 600},
+                         Case{-0.5f, 0.5f, 200, 150}}) {
+        ASSERT_EQ(font.DrawTextScaled(c.x, c.y, 0.25f, 0.05f, 0.1f, 0xFF00FF00, "A", 0), ResultOk);
+        const std::vector<float> topLeft = VertexOf(*recorder, 28, 1, 4);
+        EXPECT_FLOAT_EQ(topLeft[0], c.penX - 0.5f) << c.x << "," << c.y;
+        EXPECT_FLOAT_EQ(topLeft[1], c.penY - 0.5f) << c.x << "," << c.y;
+        EXPECT_FLOAT_EQ(topLeft[2], 0.25f) << "the depth asked for";
+    }
+
+    // A glyph is xs (ys) viewport heights per row: 8 x 0.05 x 600 / 12 = 20 pixels wide and
+    // 12 x 0.1 x 600 / 12 = 60 high; a line feed moves down by 0.1 x 600 = 60.
+    recorder->draws.clear();
+    ASSERT_EQ(font.DrawTextScaled(-1, 1, 0.25f, 0.05f, 0.1f, 0xFF00FF00, "AA\nA", 0), ResultOk);
+    ASSERT_EQ(recorder->draws.size(), 1u);
+    EXPECT_EQ(recorder->draws[0].call.primitiveCount, 6u);
+    EXPECT_EQ(recorder->draws[0].state.vertexFormat, 0x144u);
+    const std::vector<float> bottomLeft = VertexOf(*recorder, 28, 0, 4);
+    EXPECT_FLOAT_EQ(bottomLeft[1], 60.0f - 0.5f);
+    EXPECT_FLOAT_EQ(VertexOf(*recorder, 28, 6 + 1, 1)[0], 20.0f - 0.5f) << "second glyph";
+    const std::vector<float> thirdTopLeft = VertexOf(*recorder, 28, 12 + 1, 2);
+    EXPECT_FLOAT_EQ(thirdTopLeft[0], -0.5f) << "the line feed goes back to the start";
+    EXPECT_FLOAT_EQ(thirdTopLeft[1], 60.0f - 0.5f);
+}
+
+TEST_F(FontFixture, ThreeDimensionalTextIsGeometryAtZeroFacingMinusZ)
+{
+    TextureFont font("Arial", 10, 0, Factory(8, 12));
+    EXPECT_EQ(font.Render3DText("A", 0), ResultFail) << "no device yet";
+    ASSERT_EQ(font.InitDeviceObjects(device.get()), ResultOk);
+    ASSERT_EQ(font.RestoreDeviceObjects(), ResultOk);
+    device->SetRenderState(RS_CULLMODE, CULL_CW);
+
+    struct Case {
+        const char* text;
+        std::uint32_t flags;
+        int vertex;         // which vertex to look at
+        float x, y;         // where it lies
+        std::uint32_t cull; // the culling during the draw
+    };
+    const Case cases[] = {
+        // 0.1 units per atlas pixel: 'A' is 0.8 wide and 1.2 high, resting on y = 0.
+        {"AB", 0, 0, 0.0f, 0.0f, CULL_CCW},    // first quad's bottom-left
+        {"AB", 0, 1, 0.0f, 1.2f, CULL_CCW},    // its top-left
+        {"AB", 0, 2, 0.8f, 0.0f, CULL_CCW},    // its bottom-right
+        {"AB", 0, 6, 0.8f, 0.0f, CULL_CCW},    // the second glyph goes on from the pen
+        {"A\nB", 0, 6, 0.0f, -1.2f, CULL_CCW}, // a line feed: back to x = 0, one row down
+        // Centred: the 16 x 12 extent of "AB" moves the start by (-0.8, -0.6).
+        {"AB", FontCentered, 0, -0.8f, -0.6f, CULL_CCW},
+        {"AB", FontTwoSided, 0, 0.0f, 0.0f, CULL_NONE},
+    };
+    for (const Case& c : cases) {
+        recorder->draws.clear();
+        ASSERT_EQ(font.Render3DText(c.text, c.flags), ResultOk);
+        ASSERT_EQ(recorder->draws.size(), 1u);
+        const DeviceState& during = recorder->draws[0].state;
+        EXPECT_EQ(during.vertexFormat, 274u);
+        EXPECT_EQ(recorder->draws[0].call.stride, 32u);
+        EXPECT_EQ(during.renderStates[RS_CULLMODE], c.cull) << c.text << " " << c.flags;
+        const std::vector<float> v = VertexOf(*recorder, 32, c.vertex, 8);
+        EXPECT_NEAR(v[0], c.x, 1e-5f) << c.text << " " << c.flags << " vertex " << c.vertex;
+        EXPECT_NEAR(v[1], c.y, 1e-5f) << c.text << " " << c.flags << " vertex " << c.vertex;
+        EXPECT_EQ(v[2], 0.0f);
+        EXPECT_EQ(v[5], -1.0f) << "the normal faces -z";
+        std::uint32_t cull = 0;
+        device->GetRenderState(RS_CULLMODE, &cull);
+        EXPECT_EQ(cull, static_cast<std::uint32_t>(CULL_CW)) << "the caller's culling is back";
+    }
+}
+
+TEST_F(FontFixture, ThreeDimensionalTextBatchesWithinTheBufferAndUndoesTheTextScale)
+{
+    // Larger vertices: 262 of them fit in the 300-vertex screen buffer, so 43 glyphs a batch.
+    {
+        TextureFont font("Arial", 10, 0, Factory(8, 12));
+        ASSERT_EQ(font.InitDeviceObjects(device.get()), ResultOk);
+        ASSERT_EQ(font.RestoreDeviceObjects(), ResultOk);
+        ASSERT_EQ(font.Render3DText(std::string(60, 'A').c_str(), 0), ResultOk);
+        ASSERT_EQ(recorder->draws.size(), 2u);
+        EXPECT_EQ(recorder->draws[0].call.primitiveCount, 86u);
+        EXPECT_EQ(recorder->draws[1].call.primitiveCount, 34u);
+        EXPECT_NEAR(VertexOf(*recorder, 32, 0, 1)[0], 43 * 0.8f, 1e-4f);
+    }
+
+    // An atlas cut to half its size by the device draws its glyphs at the full size.
+    DeviceCaps small;
+    small.MaxTextureWidth = small.MaxTextureHeight = 512;
+    auto backend = std::make_unique<RecordingBackend>();
+    recorder = backend.get();
+    device = std::make_unique<Device>(std::move(backend), PresentParameters{}, small);
+    TextureFont large("Arial", 41, 0, Factory(8, 12));
+    ASSERT_EQ(large.InitDeviceObjects(device.get()), ResultOk);
+    ASSERT_EQ(large.RestoreDeviceObjects(), ResultOk);
+    ASSERT_FLOAT_EQ(large.textScale, 0.5f);
+    ASSERT_EQ(large.Render3DText("AA", 0), ResultOk);
+    EXPECT_NEAR(VertexOf(*recorder, 32, 6, 1)[0], 1.6f, 1e-5f);
 }
 
 TEST_F(FontFixture, GameFontDrawsTheTranslation)

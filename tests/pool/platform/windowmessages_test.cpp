@@ -130,6 +130,47 @@ TEST(WindowMessages, MousePositionsArePackedInLowAndHighWords)
     EXPECT_EQ(down[0].lParam, (4 << 16) | 3);
 }
 
+TEST(WindowMessages, MousePositionsAreMappedThroughTheLetterboxIntoTheBackBuffer)
+{
+    // An 800 x 600 back buffer shown in full screen on a 1280 x 1024 desktop: 1280 x 960 at y 32.
+    TranslateContext fullScreen;
+    fullScreen.windowed = false;
+    fullScreen.backBufferWidth = 800;
+    fullScreen.backBufferHeight = 600;
+    fullScreen.windowWidth = 1280;
+    fullScreen.windowHeight = 1024;
+    // The same back buffer in a window that did not follow the full-screen request.
+    TranslateContext leftAlone = fullScreen;
+    leftAlone.windowWidth = 720;
+    leftAlone.windowHeight = 500;
+    struct Case {
+        const TranslateContext* context;
+        int x, y, expectedX, expectedY;
+    };
+    const Case cases[] = {
+        {&fullScreen, 640, 512, 400, 300},  {&fullScreen, 0, 32, 0, 0},
+        {&fullScreen, 1279, 991, 799, 599}, {&leftAlone, 359, 250, 400, 300},
+        {&leftAlone, 26, 0, 0, 0},
+    };
+    for (const Case& c : cases) {
+        SDL_Event motion{};
+        motion.motion.type = SDL_MOUSEMOTION;
+        motion.motion.x = c.x;
+        motion.motion.y = c.y;
+        SDL_Event click{};
+        click.button.type = SDL_MOUSEBUTTONDOWN;
+        click.button.button = SDL_BUTTON_LEFT;
+        click.button.x = c.x;
+        click.button.y = c.y;
+        for (const SDL_Event& event : {motion, click}) {
+            const std::vector<WindowMessage> out = Translate(event, *c.context);
+            ASSERT_EQ(out.size(), 1u);
+            EXPECT_EQ(PointParamX(out[0].lParam), c.expectedX) << c.x << "," << c.y;
+            EXPECT_EQ(PointParamY(out[0].lParam), c.expectedY) << c.x << "," << c.y;
+        }
+    }
+}
+
 TEST(WindowMessages, SizeChangeTakesExactlyOneResetPath)
 {
     DeviceCaps caps;

@@ -9,6 +9,7 @@
 
 #include <gtest/gtest.h>
 
+#include <array>
 #include <cstdlib>
 #include <functional>
 #include <string>
@@ -229,10 +230,17 @@ TEST_F(ScreensEndToEnd, TopPlayersPageListsAnEnteredScoreInItsList)
         const int top = firstRow + 20 * row;
         return CountIn(p, {x + 251, top + 1, x + 329, top + 19}, RowText);
     };
-    // The last row's name box, empty in both lists: grey once the page is up.
+    // The last row's name box, empty in both lists: its dim grey fill lifts it above the page
+    // beside the list once the page is up (a white fill would pass the upper bound).
     auto pageShown = [&](const WindowPicture& p) {
         const int top = firstRow + 20 * 14;
-        return IsGrey(MeanOf(p, {x + 150, top + 2, x + 248, top + 18}));
+        const std::array<double, 3> box = MeanOf(p, {x + 150, top + 2, x + 248, top + 18});
+        const std::array<double, 3> page = MeanOf(p, {x - 40, top + 2, x - 10, top + 18});
+        for (std::size_t i = 0; i < 3; ++i) {
+            if (box[i] - page[i] < 12.0 || box[i] > 90.0)
+                return false;
+        }
+        return true;
     };
     int zeroScore = 0;
     ASSERT_TRUE(ClickUntil(program, kHighScoresTab, [&](const WindowPicture& p) {
