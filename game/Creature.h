@@ -216,8 +216,9 @@ public:
 
     // The creature block of a save game.
     void WriteState(XXMLNode& node);
-    // Loads "resources\" + the saved name, then the saved values; false when the file does not
-    // load. A missing value child throws XMLError to the caller.
+    // Loads "resources\" + the saved name, then the saved values; false (with a log line) when
+    // the file does not load, or the health or max health read is 0 or less. A missing value child
+    // throws XMLError to the caller.
     bool ReadState(const XXMLNode& node);
 
     // Bump branches for the other kinds (Creature_bumps.cpp): each returns the response's

@@ -6,6 +6,7 @@
 #include "Game.h"
 #include "GameClock.h"
 #include "Level.h"
+#include "XLogManager.h"
 #include "XString.h"
 #include "XXMLNode.h"
 
@@ -284,7 +285,8 @@ void Creature::WriteState(XXMLNode& node)
 
 bool Creature::ReadState(const XXMLNode& node)
 {
-    if (!LoadFromFile("resources\\" + node.GetChild("name")->text)) {
+    const std::string& file = node.GetChild("name")->text;
+    if (!LoadFromFile("resources\\" + file)) {
         return false;
     }
     maxHealth_ = ChildInt(node, "maxhealth");
@@ -298,5 +300,12 @@ bool Creature::ReadState(const XXMLNode& node)
     specialStrength_ = ChildInt(node, "specialst");
     maxSpecialCharges_ = ChildInt(node, "maxspecialcharges");
     specialCharges_ = ChildInt(node, "specialcharges");
+    // A character saved dead would enter the hub dead, and the restart after its death would
+    // load it dead again, for ever.
+    if (health_ <= 0 || maxHealth_ <= 0) {
+        XLogManager::Instance()->Log(1, "Saved character refused: health " + IntToString(health_) +
+                                            " of " + IntToString(maxHealth_));
+        return false;
+    }
     return true;
 }
