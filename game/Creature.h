@@ -217,8 +217,8 @@ public:
     // The creature block of a save game.
     void WriteState(XXMLNode& node);
     // Loads "resources\" + the saved name, then the saved values; false (with a log line) when
-    // the file does not load, or the health or max health read is 0 or less. A missing value child
-    // throws XMLError to the caller.
+    // the name is not a bare file name, the file does not load, or the health or max health
+    // read is 0 or less. A missing value child throws XMLError to the caller.
     bool ReadState(const XXMLNode& node);
 
     // Bump branches for the other kinds (Creature_bumps.cpp): each returns the response's

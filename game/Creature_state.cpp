@@ -22,6 +22,13 @@ int ChildInt(const XXMLNode& node, const char* name)
     return StringToInt(node.GetChild(name)->text);
 }
 
+// A character file is named as it lies in the resources folder, never by a path out of it.
+bool IsBareFileName(const std::string& name)
+{
+    return !name.empty() && name != "." && name != ".." &&
+           name.find_first_of("/\\") == std::string::npos;
+}
+
 } // namespace
 
 int Creature::TakeRangedDamage(int amount)
@@ -286,6 +293,11 @@ void Creature::WriteState(XXMLNode& node)
 bool Creature::ReadState(const XXMLNode& node)
 {
     const std::string& file = node.GetChild("name")->text;
+    if (!IsBareFileName(file)) {
+        XLogManager::Instance()->Log(1, "Saved character refused: \"" + file +
+                                            "\" is not a file name of the resources folder");
+        return false;
+    }
     if (!LoadFromFile("resources\\" + file)) {
         return false;
     }

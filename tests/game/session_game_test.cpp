@@ -268,10 +268,10 @@ TEST_F(GameTest, CorruptOrUnknownSavesLeaveTheSessionEmpty)
     }
 }
 
-// A real save with one value of its character changed: a dead character or one with no health
-// to heal to, are refused like a save that does not parse; the present player of a restore
-// stays.
-TEST_F(GameTest, SavesOfADeadCharacterAreRefused)
+// A real save with one value of its character changed: a dead character, one with no health to
+// heal to, and a character file named by a path, are refused like a save that does not parse;
+// the present player of a restore stays.
+TEST_F(GameTest, SavesOfADeadOrMisplacedCharacterAreRefused)
 {
     struct Case {
         const char* what;
@@ -285,6 +285,10 @@ TEST_F(GameTest, SavesOfADeadCharacterAreRefused)
         {"health below 0", "<health>", "<health>-5", false},
         {"max health 0", "<maxhealth>", "<maxhealth>0", false},
         {"max health below 0", "<maxhealth>", "<maxhealth>-1", false},
+        {"a path back into the resources", "<name>hero.xml", "<name>..\\resources\\hero.xml",
+         false},
+        {"a path with slashes", "<name>hero.xml", "<name>../resources/hero.xml", false},
+        {"no name", "<name>hero.xml", "<name>", false},
     };
     for (const int difficulty : {2, 4}) {
         auto game = NewSession(false, difficulty);
