@@ -95,6 +95,9 @@ public:
     static constexpr int kDeathBase = 56;
     static constexpr int kMaxResults = 20; // the creature's own query buffer
     static constexpr int kDefaultActivationRange = 400;
+    // Most bullets one pool may hold ("maxrangedbullets", "maxbullets", "numbullets"); a file
+    // asking for more is refused. Every placed copy builds its own pools.
+    static constexpr int kMaxPoolBullets = 256;
     static constexpr int kDefaultMaxSpecialCharges = 10;
     static constexpr int kMoveBlocked = 0;
     static constexpr int kMoveMoved = 1;
