@@ -126,6 +126,9 @@ TEST_F(CreatureLoad, BulletsThatCouldNeverEndAreRefused)
         {"area only", 4, "<arreaeffectrect>0,0,64,64</arreaeffectrect>", false},
         {"lobbed, unknown function", 2, "<movefunc name=\"zigzag\"/>", false},
         {"plain and unknown lob", 3, "<movefunc name=\"zigzag\"/>", true},
+        {"plain with an area", 5, "<arreaeffectrect>0,0,64,64</arreaeffectrect>", true},
+        {"an area past the bounds", 5, "<arreaeffectrect>0,0,2000000000,64</arreaeffectrect>",
+         false},
     };
     for (std::size_t i = 0; i < cases.size(); ++i) {
         SCOPED_TRACE(cases[i].what);
