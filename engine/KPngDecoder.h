@@ -1,6 +1,7 @@
 // PNG pictures decoded by libpng from the whole file held in memory: a read past the end of
 // the bytes is an error, so a cut or damaged file fails at once instead of decoding stale data.
-// The size is checked before any pixel memory is taken.
+// The size is checked before any pixel memory is taken. Colours come out as stored: gamma and
+// colour-space chunks are not applied.
 #pragma once
 
 #include "KGraphic.h"

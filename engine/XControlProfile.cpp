@@ -227,6 +227,36 @@ bool XControlProfile::Activate()
     return input_->AllAcquired() && complete;
 }
 
+bool XControlProfile::ActivateOrKeepCopyAside()
+{
+    if (Activate()) {
+        return true;
+    }
+    const std::filesystem::path user = UserPath();
+    std::error_code ignored;
+    if (user.empty() || !std::filesystem::is_regular_file(user, ignored)) {
+        return false;
+    }
+    shippedOnly_ = true;
+    const bool shippedWorks = Activate();
+    shippedOnly_ = false;
+    XLogManager& log = *XLogManager::Instance();
+    if (!shippedWorks) {
+        // Nothing tells the copy at fault: the machine may be what fails.
+        log.Log(1, "XControlProfile - neither the player's controls file " + user.string() +
+                       " nor " + ShippedPath().string() + " can be activated");
+        return false;
+    }
+    std::string error;
+    const std::filesystem::path aside = KeepFileAside(user, error);
+    log.Log(
+        1,
+        "XControlProfile - the player's controls file " + user.string() + " cannot be activated; " +
+            (aside.empty() ? "could not keep it aside: " + error : "kept it as " + aside.string()) +
+            "; using " + ShippedPath().string());
+    return true;
+}
+
 bool XControlProfile::LoadDocument()
 {
     document_.Clear();
@@ -237,7 +267,7 @@ bool XControlProfile::LoadControls(XXMLNode& document) const
 {
     const std::filesystem::path user = UserPath();
     std::error_code ignored;
-    if (!user.empty() && std::filesystem::is_regular_file(user, ignored)) {
+    if (!shippedOnly_ && !user.empty() && std::filesystem::is_regular_file(user, ignored)) {
         if (document.Load(user.string()) && document.name == "input") {
             return true;
         }

@@ -30,6 +30,11 @@ public:
     // A player copy that does not load (no document, or a root other than "input") is kept
     // aside as a numbered ".bad" file and the shipped file is read instead, with a log line.
     bool Activate();
+    // Activate, for the start of the program: when a player's copy parses but does not
+    // activate while the shipped file does, the copy is kept aside (as a copy that does not
+    // parse is) with a log line naming it, and the shipped file's bindings stay. False when
+    // the shipped file does not activate either; the player's copy is then left where it is.
+    bool ActivateOrKeepCopyAside();
 
     // Empties the editing document and loads the controls file into it (as Activate reads it);
     // false when it cannot be read or parsed.
@@ -87,6 +92,7 @@ private:
     bool BindDevice(const XXMLNode& device, bool profileDistinct);
 
     std::vector<Action> actions_;
+    bool shippedOnly_ = false; // read the shipped file even when a player's copy exists
     XInputMgr* input_;
     std::string name_;
     std::string path_;

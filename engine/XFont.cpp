@@ -4,9 +4,11 @@
 #include "XIniReader.h"
 #include "XLogManager.h"
 #include "XPaths.h"
+#include "XString.h"
 
 #include <algorithm>
 #include <filesystem>
+#include <string_view>
 
 namespace {
 
@@ -15,6 +17,38 @@ std::string ResolveDataPath(const std::string& fileName)
 {
     const std::filesystem::path native = ToNativePath(fileName);
     return native.is_absolute() ? native.string() : (DataRoot() / native).string();
+}
+
+// A width must be a whole decimal number (a sign allowed); anything else in the file is damage,
+// and its prefix rule would read "1O" as 1 and "abc" as 0.
+bool IsWholeNumber(std::string_view text)
+{
+    const std::size_t first = text.find_first_not_of(" \t");
+    const std::size_t last = text.find_last_not_of(" \t\r");
+    if (first == std::string_view::npos) {
+        return false;
+    }
+    text = text.substr(first, last - first + 1);
+    if (text.front() == '-' || text.front() == '+') {
+        text.remove_prefix(1);
+    }
+    return !text.empty() && text.find_first_not_of("0123456789") == std::string_view::npos;
+}
+
+// A colour key of six hexadecimal digits at most, "0x" allowed.
+bool IsHexColour(std::string_view text)
+{
+    const std::size_t first = text.find_first_not_of(" \t");
+    const std::size_t last = text.find_last_not_of(" \t\r");
+    if (first == std::string_view::npos) {
+        return false;
+    }
+    text = text.substr(first, last - first + 1);
+    if (text.size() > 2 && text[0] == '0' && (text[1] == 'x' || text[1] == 'X')) {
+        text.remove_prefix(2);
+    }
+    return !text.empty() && text.size() <= 8 &&
+           text.find_first_not_of("0123456789abcdefABCDEF") == std::string_view::npos;
 }
 
 } // namespace
@@ -44,7 +78,19 @@ bool XFont::Load(const std::string& stem)
 {
     const std::string iniName = stem + ".ini";
     const XIniReader widths(ResolveDataPath(iniName));
-    const unsigned key = widths.GetHex("", "Char Widths", "colorkey", 0);
+    XLogManager* const log = XLogManager::Instance();
+    if (!widths.IsOpen()) {
+        log->Log(1, "XFont::Load: no widths file " + iniName + "; every character is a cell wide");
+    }
+    unsigned key = 0;
+    if (const auto colour = widths.GetRaw("", "Char Widths", "colorkey")) {
+        if (IsHexColour(*colour)) {
+            key = HexStringToInt(*colour);
+        } else {
+            log->Log(1, "XFont::Load: colorkey \"" + std::string(*colour) + "\" in " + iniName +
+                            " refused: not a hexadecimal colour; black is transparent");
+        }
+    }
 
     ReleasePicture();
     textureName_ = stem + ".tga";
@@ -68,11 +114,23 @@ bool XFont::Load(const std::string& stem)
     cell_ = picture->GetWidth() / 16;
     halfCell_ = cell_ / 2;
 
-    XLogManager* const log = XLogManager::Instance();
     log->Log(150, "Font sizes for: " + stem);
     log->Log(150, "x, y, w, h");
+    int missing = 0;
     for (int c = 0; c < 256; ++c) {
-        const int given = widths.GetInt("", "Char Widths", std::to_string(c), cell_);
+        int given = cell_;
+        if (const auto text = widths.GetRaw("", "Char Widths", std::to_string(c))) {
+            if (IsWholeNumber(*text)) {
+                given = StringToInt(*text);
+            } else {
+                log->LogFormat(1,
+                               "XFont::Load: width \"%s\" of character %d in %s refused: not a "
+                               "whole number; the character is a cell wide",
+                               std::string(*text).c_str(), c, iniName.c_str());
+            }
+        } else {
+            ++missing;
+        }
         const int width = std::clamp(given, 0, cell_);
         if (width != given) {
             log->LogFormat(1, "XFont::Load: width %d of character %d in %s is outside 0..%d", given,
@@ -81,6 +139,13 @@ bool XFont::Load(const std::string& stem)
         XRect& glyph = glyphs_[static_cast<std::size_t>(c)];
         glyph = XRect((c % 16) * cell_, (c / 16) * cell_, width, cell_);
         log->Log(150, glyph.ToString(", "));
+    }
+    if (widths.IsOpen() && missing > 0) {
+        // A cut or damaged file loses its widths silently otherwise: the text is mis-spaced.
+        log->LogFormat(1,
+                       "XFont::Load: %s gives no width for %d of the 256 characters; they are a "
+                       "cell wide",
+                       iniName.c_str(), missing);
     }
     return true;
 }

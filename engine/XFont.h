@@ -26,6 +26,9 @@ public:
     // Reads stem + ".ini" (section "Char Widths": "colorkey", "0".."255") and the picture
     // stem + ".tga" through the texture cache. Relative stems are found under the data root.
     // False, with a log line and the glyphs left as they were, when the picture cannot be had.
+    // What the widths file lacks or holds in a wrong form is logged and taken as the default
+    // (a width that is not a whole number, a colour key that is not hexadecimal, missing
+    // widths, a missing file).
     bool Load(const std::string& stem);
 
     // Glyphs from (position.x, position.y - half cell) rightwards; returns the characters drawn.

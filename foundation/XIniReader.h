@@ -23,6 +23,13 @@ public:
     // HexStringToInt of the value ("ff00ff" gives 16711935).
     unsigned GetHex(std::string_view environment, std::string_view section, std::string_view key,
                     unsigned defaultValue) const;
+    // The value as written (trailing blanks cut); nullopt when the key or its section is
+    // missing. For callers that check the form of a value before they take it.
+    std::optional<std::string_view> GetRaw(std::string_view environment, std::string_view section,
+                                           std::string_view key) const
+    {
+        return Find(environment, section, key);
+    }
 
 private:
     std::optional<std::string_view> Find(std::string_view environment, std::string_view section,

@@ -25,6 +25,13 @@ int CountTokens(const std::string& text)
 
 } // namespace
 
+bool IsBoxInBounds(const XRect& box)
+{
+    const auto within = [](int value, int low) { return value >= low && value <= kMaxBoxPixels; };
+    return within(box.x, -kMaxBoxPixels) && within(box.y, -kMaxBoxPixels) && within(box.w, 0) &&
+           within(box.h, 0);
+}
+
 Animation::Animation() : lastStep_(GameClock::GameTime())
 {
 }
@@ -95,6 +102,13 @@ void Animation::LoadFromNode(const XXMLNode& element)
         }
         if (element.HasChild("collisionrect")) {
             collisionRect_ = element.GetChild("collisionrect")->GetRect();
+            if (!IsBoxInBounds(collisionRect_)) {
+                XLogManager::Instance()->Log(1,
+                                             "Invalid Animation: [" + name_ + "] collisionrect " +
+                                                 collisionRect_.ToString(",") + " is not within " +
+                                                 IntToString(kMaxBoxPixels) + " pixels");
+                return;
+            }
         }
         if (element.HasChild("sequencelength")) {
             sequenceLength_ = StringToInt(element.GetChild("sequencelength")->text);

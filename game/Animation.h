@@ -14,6 +14,12 @@
 
 class XXMLNode;
 
+// A box an object file may give (collision box, area of effect): offsets within
+// -kMaxBoxPixels..kMaxBoxPixels and sizes within 0..kMaxBoxPixels, so that positions plus boxes
+// stay far inside the int range and a query never spans more than a few regions of cells.
+constexpr int kMaxBoxPixels = 4096;
+bool IsBoxInBounds(const XRect& box);
+
 class Animation {
 public:
     // Defaults: frames 0..0, collision box (0, 0, 32, 32), no action frame, shadow on, not valid.

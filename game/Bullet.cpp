@@ -100,6 +100,11 @@ bool Bullet::LoadFromNode(const XXMLNode& root)
         }
         if ((typeBits_ & kTypeArea) != 0) {
             areaRect_ = XRect::FromString(root.GetChild("arreaeffectrect")->text, ",");
+            if (!IsBoxInBounds(areaRect_)) {
+                log.Log(1, "Failed to load bullet: arreaeffectrect " + areaRect_.ToString(",") +
+                               " is not within " + IntToString(kMaxBoxPixels) + " pixels");
+                return false;
+            }
         }
         if (root.HasChild("rangeexplode")) {
             rangeExplode_ = ChildInt(root, "rangeexplode") != 0;

@@ -32,6 +32,21 @@ int ChildInt(const XXMLNode& node, const char* name)
     return StringToInt(node.GetChild(name)->text);
 }
 
+// A pool size read like any other number, refused (with a log line) outside
+// 0..kMaxPoolBullets: a file must not make a creature take any memory it likes.
+bool ReadPoolSize(const XXMLNode& node, const char* name, int& size)
+{
+    const std::string& text = node.GetChild(name)->text;
+    size = StringToInt(text);
+    if (size < 0 || size > Creature::kMaxPoolBullets) {
+        XLogManager::Instance()->Log(1, std::string("Failed to load creature: \"") + name +
+                                            "\" is \"" + text + "\", not in 0.." +
+                                            IntToString(Creature::kMaxPoolBullets));
+        return false;
+    }
+    return true;
+}
+
 } // namespace
 
 const std::array<std::string, 64>& CreatureAnimationNames()
@@ -339,7 +354,9 @@ bool Creature::LoadFromNode(const XXMLNode& root)
             const std::string bullet = ranged.GetChild("rangedbullet")->text;
             rangedStrength_ = ChildInt(ranged, "rangedstrength");
             rangedReloadSpeed_ = ChildInt(ranged, "rangedreloadspeed");
-            maxRangedBullets_ = ChildInt(ranged, "maxrangedbullets");
+            if (!ReadPoolSize(ranged, "maxrangedbullets", maxRangedBullets_)) {
+                return false;
+            }
             rangedTimer_.Start(rangedReloadSpeed_, now);
             BuildPool(rangedPool_, bullet, maxRangedBullets_, "Ranged");
             if (ranged.HasChild("minrangedattackrange")) {
@@ -367,7 +384,9 @@ bool Creature::LoadFromNode(const XXMLNode& root)
             specialReloadSpeed_ = ChildInt(special, "reloadspeed");
             specialTimer_.Start(specialReloadSpeed_, now);
             const std::string bullet = special.GetChild("bullet")->text;
-            maxSpecialBullets_ = ChildInt(special, "maxbullets");
+            if (!ReadPoolSize(special, "maxbullets", maxSpecialBullets_)) {
+                return false;
+            }
             BuildPool(specialPool_, bullet, maxSpecialBullets_, "SpecialWeapon");
         }
         if (root.HasChild("specialability")) {
@@ -382,7 +401,9 @@ bool Creature::LoadFromNode(const XXMLNode& root)
         }
         if (root.HasChild("deathweapon")) {
             const XXMLNode& death = *root.GetChild("deathweapon");
-            deathBullets_ = ChildInt(death, "numbullets");
+            if (!ReadPoolSize(death, "numbullets", deathBullets_)) {
+                return false;
+            }
             const std::string bullet = death.GetChild("bullet")->text;
             BuildPool(deathPool_, bullet, deathBullets_, "Death");
         }

@@ -95,6 +95,9 @@ public:
     static constexpr int kDeathBase = 56;
     static constexpr int kMaxResults = 20; // the creature's own query buffer
     static constexpr int kDefaultActivationRange = 400;
+    // Most bullets one pool may hold ("maxrangedbullets", "maxbullets", "numbullets"); a file
+    // asking for more is refused. Every placed copy builds its own pools.
+    static constexpr int kMaxPoolBullets = 256;
     static constexpr int kDefaultMaxSpecialCharges = 10;
     static constexpr int kMoveBlocked = 0;
     static constexpr int kMoveMoved = 1;
@@ -216,8 +219,9 @@ public:
 
     // The creature block of a save game.
     void WriteState(XXMLNode& node);
-    // Loads "resources\" + the saved name, then the saved values; false when the file does not
-    // load. A missing value child throws XMLError to the caller.
+    // Loads "resources\" + the saved name, then the saved values; false (with a log line) when
+    // the name is not a bare file name, the file does not load, or the health or max health
+    // read is 0 or less. A missing value child throws XMLError to the caller.
     bool ReadState(const XXMLNode& node);
 
     // Bump branches for the other kinds (Creature_bumps.cpp): each returns the response's

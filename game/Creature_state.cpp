@@ -6,6 +6,7 @@
 #include "Game.h"
 #include "GameClock.h"
 #include "Level.h"
+#include "XLogManager.h"
 #include "XString.h"
 #include "XXMLNode.h"
 
@@ -19,6 +20,13 @@ std::uint32_t Now()
 int ChildInt(const XXMLNode& node, const char* name)
 {
     return StringToInt(node.GetChild(name)->text);
+}
+
+// A character file is named as it lies in the resources folder, never by a path out of it.
+bool IsBareFileName(const std::string& name)
+{
+    return !name.empty() && name != "." && name != ".." &&
+           name.find_first_of("/\\") == std::string::npos;
 }
 
 } // namespace
@@ -284,7 +292,13 @@ void Creature::WriteState(XXMLNode& node)
 
 bool Creature::ReadState(const XXMLNode& node)
 {
-    if (!LoadFromFile("resources\\" + node.GetChild("name")->text)) {
+    const std::string& file = node.GetChild("name")->text;
+    if (!IsBareFileName(file)) {
+        XLogManager::Instance()->Log(1, "Saved character refused: \"" + file +
+                                            "\" is not a file name of the resources folder");
+        return false;
+    }
+    if (!LoadFromFile("resources\\" + file)) {
         return false;
     }
     maxHealth_ = ChildInt(node, "maxhealth");
@@ -298,5 +312,12 @@ bool Creature::ReadState(const XXMLNode& node)
     specialStrength_ = ChildInt(node, "specialst");
     maxSpecialCharges_ = ChildInt(node, "maxspecialcharges");
     specialCharges_ = ChildInt(node, "specialcharges");
+    // A character saved dead would enter the hub dead, and the restart after its death would
+    // load it dead again, for ever.
+    if (health_ <= 0 || maxHealth_ <= 0) {
+        XLogManager::Instance()->Log(1, "Saved character refused: health " + IntToString(health_) +
+                                            " of " + IntToString(maxHealth_));
+        return false;
+    }
     return true;
 }

@@ -7,6 +7,7 @@
 #include "Level.h"
 #include "Player.h"
 
+#include <algorithm>
 #include <cmath>
 
 namespace {
@@ -72,7 +73,10 @@ void Creature::FireRanged(int direction)
     }
     const Spread spread = SpreadOf(multishot_);
     float angle = spread.first;
-    for (int shot = 0; shot < multishot_; ++shot) {
+    // Shots past the pool's size could never find an idle bullet; power-ups may have raised
+    // the multishot to any number.
+    const int shots = std::min(multishot_, static_cast<int>(rangedPool_.size()));
+    for (int shot = 0; shot < shots; ++shot) {
         if (Bullet* bullet = FirstIdle(rangedPool_)) {
             Launch(*bullet, LaunchPoint(), bullet->ShotFrameSize(direction), direction, angle);
         }

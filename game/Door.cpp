@@ -7,6 +7,8 @@
 #include "XString.h"
 #include "XXMLNode.h"
 
+#include <vector>
+
 namespace {
 
 constexpr const char* kAnimationNames[4] = {"closed", "open", "closing", "opening"};
@@ -98,26 +100,54 @@ bool Door::CountKey(const std::string& keyName)
     return keysCounted_ >= keysNeeded_;
 }
 
-template <class Visit> void Door::ForEachConnectedClosedDoor(Visit visit)
+Door* Door::NextConnectedClosedDoor(int& direction) const
 {
     Level* level = GetLevel();
     if (level == nullptr) {
-        return;
+        direction = 8;
+        return nullptr;
     }
     const int tile = level->GetTileSize();
     // Truncated like the position's own division: the cell the door was placed in.
-    const XPoint cell(GetPosition().x / tile, GetPosition().y / tile);
-    for (int d = 0; d < 8; ++d) {
+    const XPoint cell{GetPosition().x / tile, GetPosition().y / tile};
+    while (direction < 8) {
+        const int d = direction++;
         if (!connections_[static_cast<std::size_t>(d)]) {
             continue;
         }
         GameObject* other =
-            level->GridObjectAt(XPoint(cell.x + DirectionTable[d].x, cell.y + DirectionTable[d].y));
+            level->GridObjectAt(XPoint{cell.x + DirectionTable[d].x, cell.y + DirectionTable[d].y});
         if (other != nullptr && other->GetTypeId() == ObjectType::kDoor) {
             auto* door = static_cast<Door*>(other);
             if (door->IsClosed()) {
-                visit(*door);
+                return door;
             }
+        }
+    }
+    return nullptr;
+}
+
+void Door::OpenChain(const std::string& keyName, int openState)
+{
+    // Depth first, in the order a call per connected door would take, but on a work list: a
+    // chain as long as the grid is wide never grows the call stack. Every door on the list has
+    // just left Closed, so no door is visited twice.
+    struct Step {
+        Door* door;
+        int direction; // the next connection to look at
+    };
+    std::vector<Step> work{{this, 0}};
+    while (!work.empty()) {
+        Step& step = work.back();
+        Door* next = step.door->NextConnectedClosedDoor(step.direction);
+        if (next == nullptr) {
+            work.pop_back();
+            continue;
+        }
+        if (next->CountKey(keyName)) {
+            next->SetCurrentAnimationIndex(openState);
+            next->GetCurrentAnimation()->Restart();
+            work.push_back({next, 0});
         }
     }
 }
@@ -132,7 +162,7 @@ bool Door::Unlock(const std::string& keyName, bool playSound)
     if (playSound) {
         PlaySound("open");
     }
-    ForEachConnectedClosedDoor([&keyName](Door& door) { door.Unlock(keyName, false); });
+    OpenChain(keyName, DoorState::kOpening); // the connected doors open silently
     return true;
 }
 
@@ -143,7 +173,7 @@ bool Door::OpenWithKey(const std::string& keyName)
     }
     SetCurrentAnimationIndex(DoorState::kOpen);
     GetCurrentAnimation()->Restart();
-    ForEachConnectedClosedDoor([&keyName](Door& door) { door.OpenWithKey(keyName); });
+    OpenChain(keyName, DoorState::kOpen);
     return true;
 }
 

@@ -51,8 +51,12 @@ public:
 private:
     // Counts a matching key on a closed door; true when enough are counted.
     bool CountKey(const std::string& keyName);
-    // The closed doors connected to this one, in direction order.
-    template <class Visit> void ForEachConnectedClosedDoor(Visit visit);
+    // The first closed door connected to this one in a direction from direction (0..7) on;
+    // direction is left past it. Null, with direction 8, when there is none.
+    Door* NextConnectedClosedDoor(int& direction) const;
+    // Hands the key to the closed doors connected to this one (which has just opened), and on
+    // from each that opens with it; the doors that open take openState.
+    void OpenChain(const std::string& keyName, int openState);
 
     int keysCounted_ = 0;
     int keysNeeded_ = 1;

@@ -57,14 +57,19 @@ void OpenWithPermanentKeys(GameObject& exitOrDoor, Player& player)
         if (exit->GetVariant() != 0) {
             return; // a completed level's exit stays shut
         }
-        const std::string& key = exit->GetUnlockKey();
-        for (int n = key.empty() ? 0 : player.CountPermanentKeys(key); n > 0; --n) {
-            exit->Unlock(key);
+        const std::string& name = exit->GetUnlockKey();
+        for (int n = name.empty() ? 0 : player.CountPermanentKeys(name); n > 0; --n) {
+            if (const GameObject* key = player.FindPermanentKey(name)) {
+                exit->Unlock(key->GetName());
+            }
         }
     } else if (auto* door = dynamic_cast<Door*>(&exitOrDoor)) {
-        const std::string& key = door->GetKeyName();
-        for (int n = key.empty() ? 0 : player.CountPermanentKeys(key); n > 0; --n) {
-            door->Unlock(key, false);
+        // Open at once: a door the players could always open never plays its opening.
+        const std::string& name = door->GetKeyName();
+        for (int n = name.empty() ? 0 : player.CountPermanentKeys(name); n > 0; --n) {
+            if (const GameObject* key = player.FindPermanentKey(name)) {
+                door->OpenWithKey(key->GetName());
+            }
         }
     }
 }

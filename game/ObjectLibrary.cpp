@@ -127,6 +127,10 @@ GameObject* ObjectLibrary::Get(const std::string& path)
         loaded = prototype->LoadFromNode(document);
     } catch (const XMLError& error) {
         XLogManager::Instance()->Log(1, "Failed to load the object: " + error.GetErrorText());
+    } catch (const std::exception& error) {
+        // Out of memory or a length past a container's limit: the file is refused like any
+        // other, and the level that asked goes on without the object.
+        XLogManager::Instance()->Log(1, "Failed to load the object: " + path + ": " + error.what());
     }
     loading_.erase(path);
     if (!loaded) {

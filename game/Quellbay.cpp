@@ -128,7 +128,7 @@ bool Quellbay::Init()
                                    {20, "sshot"}}) {
         menuControls_->AddAction(id, name);
     }
-    if (!menuControls_->Activate()) {
+    if (!menuControls_->ActivateOrKeepCopyAside()) {
         Log(1, "Couldn't activate the control profile. Quitting.");
         Unload();
         return false;

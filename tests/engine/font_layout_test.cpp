@@ -2,7 +2,13 @@
 // the return values of drawing in a rectangle and the line breaking.
 #include "font_fixture.h"
 
+#include "XLogManager.h"
+#include "test_files.h"
+
+#include <filesystem>
+#include <string>
 #include <string_view>
+#include <vector>
 
 namespace {
 
@@ -56,6 +62,63 @@ TEST_F(FontLoad, WithoutWidthsFileEveryGlyphIsACell)
     ASSERT_TRUE(font.IsLoaded());
     EXPECT_EQ(font.GetGlyph('x').w, 4);
     EXPECT_EQ(font.GetTextWidth("abc"), 12);
+}
+
+// Damaged widths files: each value refused is named in the log with its file, and the
+// character keeps the cell width; a file cut short says how many widths it lacks.
+TEST_F(FontLoad, DamagedWidthsAreLoggedAndTakeTheCell)
+{
+    std::string damaged = "[Char Widths]\r\ncolorkey=zz00ff\r\n";
+    for (int c = 0; c < 256; ++c) {
+        const std::string value = c == 65 ? "abc" : c == 66 ? "1O" : c == 67 ? "" : "6";
+        damaged += std::to_string(c) + "=" + value + "\r\n";
+    }
+    const std::string cut = damaged.substr(0, damaged.find("\r\n100="));
+    struct Case {
+        const char* label;
+        std::string ini;
+        std::vector<std::string> lines; // expected in the log
+        int w65, w66, w68, w200;
+    };
+    const Case cases[] = {
+        {"bad values",
+         damaged,
+         {"XFont::Load: width \"abc\" of character 65 in resources\\damaged.ini refused: not a "
+          "whole number; the character is a cell wide",
+          "width \"1O\" of character 66 in resources\\damaged.ini refused",
+          "width \"\" of character 67 in resources\\damaged.ini refused",
+          "XFont::Load: colorkey \"zz00ff\" in resources\\damaged.ini refused"},
+         16,
+         16,
+         6,
+         6},
+        {"cut short",
+         cut,
+         {"XFont::Load: resources\\damaged.ini gives no width for 156 of the 256 characters; "
+          "they are a cell wide"},
+         16,
+         16,
+         6,
+         16},
+        {"no file", "", {"XFont::Load: no widths file resources\\damaged.ini"}, 16, 16, 16, 16},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.label);
+        XLogManager::Shutdown();
+        std::filesystem::remove(root_ / "resources" / "damaged.ini");
+        WriteFont("damaged", 256, c.ini);
+        XFont font("resources\\damaged");
+        ASSERT_TRUE(font.IsLoaded());
+        EXPECT_EQ(font.GetGlyph(65).w, c.w65);
+        EXPECT_EQ(font.GetGlyph(66).w, c.w66);
+        EXPECT_EQ(font.GetGlyph(68).w, c.w68);
+        EXPECT_EQ(font.GetGlyph(200).w, c.w200);
+        const std::string log = testfiles::Read(XLogManager::Instance()->GetLog()->GetFilePath());
+        for (const std::string& line : c.lines) {
+            EXPECT_NE(log.find(line), std::string::npos) << line << "\n" << log;
+        }
+    }
+    XLogManager::Shutdown();
 }
 
 TEST_F(FontLoad, MissingPictureIsAFailedLoadThatHoldsNothing)

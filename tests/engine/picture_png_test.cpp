@@ -3,6 +3,7 @@
 // end can loop on the same chunk for ever), and a header that
 // asks for an absurd size is refused before any pixel memory is taken.
 #include "KGraphic.h"
+#include "KPngDecoder.h"
 #include "XLogManager.h"
 #include "graphic_pictures.h"
 #include "test_files.h"
@@ -78,6 +79,56 @@ void InsertTextChunk(std::string& png)
     PutBigEndian(chunk, chunk.size() - 4,
                  Crc32(reinterpret_cast<const std::uint8_t*>(body.data()), body.size()));
     png.insert(kAfterHeader, chunk);
+}
+
+// A chunk with its length and checksum.
+std::string Chunk(const std::string& type, const std::string& data)
+{
+    std::string chunk(4, '\0');
+    PutBigEndian(chunk, 0, static_cast<std::uint32_t>(data.size()));
+    const std::string body = type + data;
+    chunk += body;
+    chunk.append(4, '\0');
+    PutBigEndian(chunk, chunk.size() - 4,
+                 Crc32(reinterpret_cast<const std::uint8_t*>(body.data()), body.size()));
+    return chunk;
+}
+
+std::string BigEndian(std::uint32_t value)
+{
+    std::string bytes(4, '\0');
+    PutBigEndian(bytes, 0, value);
+    return bytes;
+}
+
+// The raw rows (each with its filter byte) as a zlib stream of one stored block.
+std::string StoredZlib(const std::string& raw)
+{
+    std::uint32_t a = 1;
+    std::uint32_t b = 0;
+    for (const char ch : raw) {
+        a = (a + static_cast<std::uint8_t>(ch)) % 65521u;
+        b = (b + a) % 65521u;
+    }
+    const auto length = static_cast<std::uint16_t>(raw.size());
+    std::string stream = "\x78\x01\x01";
+    stream += static_cast<char>(length & 0xFF);
+    stream += static_cast<char>(length >> 8);
+    stream += static_cast<char>(~length & 0xFF);
+    stream += static_cast<char>((~length >> 8) & 0xFF);
+    return stream + raw + BigEndian((b << 16) | a);
+}
+
+// A one-row picture of the given colour type (3 palette, 2 RGB, 0 grey) and 8-bit samples,
+// with the ancillary chunks given placed before its pixels.
+std::string SmallPng(int colourType, const std::string& ancillary, const std::string& row)
+{
+    const std::uint32_t width =
+        static_cast<std::uint32_t>(row.size()) / (colourType == 2 ? 3u : 1u);
+    const std::string header = BigEndian(width) + BigEndian(1) + '\x08' +
+                               static_cast<char>(colourType) + std::string(3, '\0');
+    return std::string("\x89PNG\r\n\x1a\n", 8) + Chunk("IHDR", header) + ancillary +
+           Chunk("IDAT", StoredZlib(std::string(1, '\0') + row)) + Chunk("IEND", "");
 }
 
 using Decoded = std::optional<KPixels>;
@@ -200,6 +251,63 @@ TEST_F(DamagedPng, DamagedBytesOrAbsurdSizesAreRefused)
     const std::optional<Decoded> decoded = DecodeWithin(cut_.string(), kHangLimit);
     ASSERT_TRUE(decoded.has_value());
     EXPECT_TRUE(decoded->has_value());
+}
+
+// Pictures that carry gamma and colour-space chunks (as many painting programs write them)
+// decode to the numbers stored in them: no chunk may change the game's colours.
+TEST(PngColours, StoredValuesComeOutUnchanged)
+{
+    const std::string gamma = Chunk("gAMA", BigEndian(100000)); // gamma 1.0: linear samples
+    const std::string chroma =
+        Chunk("cHRM", BigEndian(31270) + BigEndian(32900) + BigEndian(64000) + BigEndian(33000) +
+                          BigEndian(30000) + BigEndian(60000) + BigEndian(15000) + BigEndian(6000));
+    const std::string palette = Chunk("PLTE", std::string("\xb7\x40\x10\x00\x80\xff", 6));
+    const std::string paletteAlpha = Chunk("tRNS", std::string("\xff\x80", 2));
+    const struct {
+        const char* label;
+        int colourType;
+        std::string ancillary;
+        std::string row;
+        std::vector<std::uint8_t> rgba;
+    } cases[] = {
+        {"palette, gAMA",
+         3,
+         gamma + palette,
+         std::string("\x00\x01", 2),
+         {183, 64, 16, 255, 0, 128, 255, 255}},
+        {"palette, gAMA and cHRM",
+         3,
+         gamma + chroma + palette,
+         std::string("\x00\x01", 2),
+         {183, 64, 16, 255, 0, 128, 255, 255}},
+        {"palette with alpha, gAMA",
+         3,
+         gamma + palette + paletteAlpha,
+         std::string("\x00\x01", 2),
+         {183, 64, 16, 255, 0, 128, 255, 128}},
+        {"palette, sRGB",
+         3,
+         Chunk("sRGB", std::string(1, '\0')) + gamma + palette,
+         std::string("\x00\x01", 2),
+         {183, 64, 16, 255, 0, 128, 255, 255}},
+        {"RGB, gAMA and cHRM", 2, gamma + chroma, "\xb7\x40\x10", {183, 64, 16, 255}},
+        {"grey, gAMA",
+         0,
+         Chunk("gAMA", BigEndian(45455)),
+         "\xb7\x20",
+         {183, 183, 183, 255, 32, 32, 32, 255}},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.label);
+        const std::string png = SmallPng(c.colourType, c.ancillary, c.row);
+        std::string error;
+        const std::optional<KPixels> decoded =
+            KPngDecoder::Decode(std::vector<std::uint8_t>(png.begin(), png.end()), error);
+        ASSERT_TRUE(decoded.has_value()) << error;
+        EXPECT_EQ(decoded->width, static_cast<int>(c.rgba.size() / 4));
+        EXPECT_EQ(decoded->height, 1);
+        EXPECT_EQ(decoded->rgba, c.rgba);
+    }
 }
 
 } // namespace

@@ -8,6 +8,10 @@
 
 #include <gtest/gtest.h>
 
+#include <cctype>
+#include <filesystem>
+#include <string>
+
 namespace {
 
 bool HasBindingOn(const XInputMgr& input, int action, int type, int index, int code)
@@ -275,6 +279,68 @@ TEST(ProfileActivate, DamagedPlayerCopyIsKeptAsideAndTheShippedFileBinds)
             << LogText();
     }
     EXPECT_EQ(testfiles::Read(PlayerDataFolder() / "controls.xml.bad"), cases[0].copy);
+    XLogManager::Shutdown();
+}
+
+// The start-up activation: a player's copy that parses but cannot be activated (every number
+// in it made huge) is kept aside and the shipped file binds; when the shipped file fails too,
+// the start fails and the copy stays where it is.
+TEST(ProfileActivate, CopyThatCannotBeActivatedIsKeptAsideAtStart)
+{
+    XLogManager::Shutdown();
+    const BundledDataRoot root;
+    const std::string bundled = testfiles::Read(BundledDataRoot::File());
+    std::string huge;
+    for (std::size_t i = 0; i < bundled.size(); ++i) {
+        const bool number = std::isxdigit(static_cast<unsigned char>(bundled[i])) != 0 && i > 0 &&
+                            bundled[i - 1] == '"';
+        if (!number) {
+            huge += bundled[i];
+            continue;
+        }
+        std::size_t end = i;
+        while (end < bundled.size() && bundled[end] != '"') {
+            ++end;
+        }
+        const std::string value = bundled.substr(i, end - i);
+        const bool digits = value.find_first_not_of("0123456789ABCDEFabcdef") == std::string::npos;
+        huge += digits ? "99999999999999999999" : value;
+        i = end - 1;
+    }
+    ASSERT_NE(huge, bundled);
+    const std::filesystem::path user = PlayerDataFolder() / "controls.xml";
+    const std::filesystem::path kept = PlayerDataFolder() / "controls.xml.bad";
+
+    ASSERT_TRUE(testfiles::Write(user, huge));
+    {
+        FakeMachine machine(2);
+        XInputMgr input(std::move(machine.backend), 50);
+        XControlProfile menu(&input, "menu", "resources\\controls.xml");
+        AddActions(menu, kMenuActions);
+        ASSERT_FALSE(menu.Activate()) << "the copy parses but does not activate";
+        EXPECT_TRUE(std::filesystem::exists(user)) << "plain activation leaves the copy alone";
+
+        EXPECT_TRUE(menu.ActivateOrKeepCopyAside());
+        EXPECT_FALSE(std::filesystem::exists(user));
+        EXPECT_EQ(testfiles::Read(kept), huge);
+        EXPECT_TRUE(HasBindingOn(input, 10, kInputTypeKeyboard, 0, 0xC8)) << "menu_up: Up";
+        EXPECT_NE(LogText().find("the player's controls file " + user.string() +
+                                 " cannot be activated; kept it as " + kept.string()),
+                  std::string::npos)
+            << LogText();
+        EXPECT_TRUE(menu.Activate()) << "the next activation reads the shipped file";
+    }
+    std::filesystem::remove(kept);
+
+    // The shipped file fails as well (no device can be made from it): the copy stays.
+    const std::string shipped =
+        WriteShipped("<input><profile name=\"p\"><device type=\"k\"><control action=\"up\" "
+                     "trigger=\"C8\" /></device></profile></input>");
+    ASSERT_TRUE(testfiles::Write(user, huge));
+    ProfileOnMachine rig(0, shipped);
+    EXPECT_FALSE(rig.profile.ActivateOrKeepCopyAside());
+    EXPECT_EQ(testfiles::Read(user), huge);
+    EXPECT_FALSE(std::filesystem::exists(kept));
     XLogManager::Shutdown();
 }
 

@@ -242,6 +242,29 @@ TEST_F(AnimationTest, LoadFailuresLeaveItInvalid)
     }
 }
 
+// A collision box past the bounds would overflow positions and make queries span the map.
+TEST_F(AnimationTest, CollisionBoxesOutsideTheBoundsAreRefused)
+{
+    struct Case {
+        const char* rect;
+        bool valid;
+    };
+    const Case cases[] = {
+        {"0,0,32,32", true},         {"-4096,-4096,4096,4096", true},
+        {"4096,4096,0,0", true},     {"0,0,2000000000,32", false},
+        {"0,0,32,4097", false},      {"-4097,0,8,8", false},
+        {"0,2147483647,8,8", false}, {"0,0,-1,8", false},
+    };
+    for (const Case& c : cases) {
+        const Animation a = FromXml(std::string("<animation name=\"a\"><startframe>0</startframe>"
+                                                "<endframe>1</endframe><collisionrect>") +
+                                    c.rect +
+                                    "</collisionrect><onetimeplay>0</onetimeplay>"
+                                    "<framespersecond>0</framespersecond></animation>");
+        EXPECT_EQ(a.IsValid(), c.valid) << c.rect;
+    }
+}
+
 TEST_F(AnimationTest, LookupByName)
 {
     const XXMLNode root("<wall><animation name=\"idle\"><startframe>1</startframe>"

@@ -11,6 +11,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <limits>
 #include <memory>
 #include <string>
 #include <vector>
@@ -60,6 +61,8 @@ TEST_F(Weapons, MultishotSpreadSkipsShotsThePoolCannotFire)
         {3, 2, {{2, -9}, {0, -10}}},
         {4, 4, {{3, -9}, {1, -9}, {-1, -9}, {-3, -9}}},
         {5, 5, {{0, -10}, {0, -10}, {0, -10}, {0, -10}, {0, -10}}},
+        // Power-ups can raise the multishot without bound; the pool still bounds the shot.
+        {std::numeric_limits<int>::max(), 3, {{0, -10}, {0, -10}, {0, -10}}},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.multishot);

@@ -126,6 +126,9 @@ TEST_F(CreatureLoad, BulletsThatCouldNeverEndAreRefused)
         {"area only", 4, "<arreaeffectrect>0,0,64,64</arreaeffectrect>", false},
         {"lobbed, unknown function", 2, "<movefunc name=\"zigzag\"/>", false},
         {"plain and unknown lob", 3, "<movefunc name=\"zigzag\"/>", true},
+        {"plain with an area", 5, "<arreaeffectrect>0,0,64,64</arreaeffectrect>", true},
+        {"an area past the bounds", 5, "<arreaeffectrect>0,0,2000000000,64</arreaeffectrect>",
+         false},
     };
     for (std::size_t i = 0; i < cases.size(); ++i) {
         SCOPED_TRACE(cases[i].what);
@@ -136,6 +139,62 @@ TEST_F(CreatureLoad, BulletsThatCouldNeverEndAreRefused)
         Write(recipe.name, BulletXml(recipe));
         std::unique_ptr<GameObject> object(game_->GetObject(recipe.name));
         EXPECT_EQ(object != nullptr, cases[i].loads);
+    }
+}
+
+// Each of the three pools: any size from 0 to the bound loads; one more, or a size below 0, is
+// refused with a line naming the element and the value, and nothing escapes the library.
+TEST_F(CreatureLoad, PoolSizesAreBounded)
+{
+    const gamefiles::LogCapture log;
+    BulletRecipe shot;
+    Write(shot.name, BulletXml(shot));
+    struct Case {
+        const char* what;
+        int bullets;
+        bool loads;
+    };
+    const Case cases[] = {
+        {"none", 0, true},
+        {"the most", Creature::kMaxPoolBullets, true},
+        {"one more", Creature::kMaxPoolBullets + 1, false},
+        {"fifty million", 50000000, false},
+        {"below 0", -1, false},
+    };
+    const char* const elements[] = {"maxrangedbullets", "maxbullets", "numbullets"};
+    int file = 0;
+    for (const Case& c : cases) {
+        for (int pool = 0; pool < 3; ++pool) {
+            SCOPED_TRACE(std::string(c.what) + ", " + elements[pool]);
+            const std::string n = std::to_string(c.bullets);
+            CreatureRecipe recipe;
+            recipe.name = std::to_string(file++) + "pool.xml";
+            if (pool == 0) {
+                recipe.ranged = RangedXml(shot.name, c.bullets);
+            } else if (pool == 1) {
+                recipe.special = "<specialweapon><type>onedirection</type><reloadspeed>0"
+                                 "</reloadspeed><bullet>" +
+                                 shot.name + "</bullet><maxbullets>" + n +
+                                 "</maxbullets></specialweapon>";
+            } else {
+                recipe.extra = "<deathweapon><numbullets>" + n + "</numbullets><bullet>" +
+                               shot.name + "</bullet></deathweapon>";
+            }
+            Write(recipe.name, CreatureXml(recipe));
+            std::unique_ptr<GameObject> object;
+            ASSERT_NO_THROW(object.reset(game_->GetObject(recipe.name)));
+            EXPECT_EQ(object != nullptr, c.loads);
+            if (auto* creature = dynamic_cast<Creature*>(object.get())) {
+                const std::size_t sizes[] = {creature->GetRangedPool().size(),
+                                             creature->GetSpecialPool().size(),
+                                             creature->GetDeathPool().size()};
+                EXPECT_EQ(sizes[pool], static_cast<std::size_t>(c.bullets));
+            } else {
+                EXPECT_TRUE(log.Has(std::string("Failed to load creature: \"") + elements[pool] +
+                                    "\" is \"" + n + "\", not in 0..256"))
+                    << log.Text();
+            }
+        }
     }
 }
 

@@ -8,6 +8,9 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <vector>
+
 namespace objtest {
 namespace {
 
@@ -95,6 +98,62 @@ TEST_F(DoorTest, ChainsRunBothWaysAndStopAtOpenDoors)
     EXPECT_EQ(a->GetCurrentAnimationIndex(), DoorState::kOpening);
     EXPECT_EQ(c->GetCurrentAnimationIndex(), DoorState::kOpening);
     EXPECT_EQ(b->GetKeysCounted(), 1) << "the chain does not come back to a door that opened";
+}
+
+TEST_F(DoorTest, ABlockAsLargeAsTheLoaderAllowsOpensWhole)
+{
+    // Every door of a 300 x 300 block is connected all round: one chain through 90,000 doors.
+    constexpr int kSide = 300;
+    MakeLevel(kSide, kSide);
+    root_->WriteResource("all.xml", DoorXml("k", "<connection>n</connection>"
+                                                 "<connection>nw</connection>"
+                                                 "<connection>w</connection>"
+                                                 "<connection>sw</connection>"
+                                                 "<connection>s</connection>"
+                                                 "<connection>se</connection>"
+                                                 "<connection>e</connection>"
+                                                 "<connection>ne</connection>"));
+    game_->GetLibrary().Clear();
+    std::vector<Door*> doors;
+    for (int y = 1; y <= kSide; ++y) {
+        for (int x = 1; x <= kSide; ++x) {
+            Door* door = Make<Door>("all.xml");
+            ASSERT_NE(door, nullptr);
+            ASSERT_TRUE(L().PlaceAtTile({x, y}, door));
+            doors.push_back(door);
+        }
+    }
+    for (const bool atOnce : {false, true}) {
+        for (Door* door : doors) {
+            door->SetCurrentAnimationIndex(DoorState::kClosed);
+        }
+        Door* corner = doors[doors.size() - 1];
+        EXPECT_TRUE(atOnce ? corner->OpenWithKey("k") : corner->ForceOpen(false));
+        const int expected = atOnce ? DoorState::kOpen : DoorState::kOpening;
+        const auto open = std::count_if(doors.begin(), doors.end(), [expected](const Door* door) {
+            return door->GetCurrentAnimationIndex() == expected;
+        });
+        EXPECT_EQ(open, kSide * kSide) << (atOnce ? "OpenWithKey" : "ForceOpen");
+    }
+}
+
+TEST_F(DoorTest, ATwoKeyDoorBetweenTwoOpeningDoorsOpens)
+{
+    // a  B  c     a reaches c the long way round (s, e, e, n); a and c both face B, which
+    // d->e->f     needs two keys: one from c, then one from a when a's turn comes back to it.
+    Door* a = PlaceDoor(
+        "a.xml", DoorXml("k", "<connection>e</connection><connection>s</connection>"), {4, 4});
+    Door* b = PlaceDoor("b.xml", DoorXml("k", "<numkeys>2</numkeys>"), {5, 4});
+    Door* c = PlaceDoor("c.xml", DoorXml("k", "<connection>w</connection>"), {6, 4});
+    Door* d = PlaceDoor("d.xml", DoorXml("k", "<connection>e</connection>"), {4, 5});
+    Door* e = PlaceDoor("e.xml", DoorXml("k", "<connection>e</connection>"), {5, 5});
+    Door* f = PlaceDoor("f.xml", DoorXml("k", "<connection>n</connection>"), {6, 5});
+    ASSERT_TRUE(a && b && c && d && e && f);
+    EXPECT_TRUE(a->Unlock("k", false));
+    for (const Door* door : {a, b, c, d, e, f}) {
+        EXPECT_EQ(door->GetCurrentAnimationIndex(), DoorState::kOpening);
+    }
+    EXPECT_EQ(b->GetKeysCounted(), 2);
 }
 
 TEST_F(DoorTest, KeyCountsAndWrongKeys)

@@ -6,6 +6,7 @@
 #include "Exit.h"
 #include "InfoCenter.h"
 #include "Key.h"
+#include "LevelKinds.h"
 #include "PowerUp.h"
 #include "kinds_fixture.h"
 
@@ -84,6 +85,45 @@ TEST_F(BumpTest, OpenImpassableDoorsAndPermanentKeysStillBlock)
     EXPECT_EQ(player.CountPermanentKeys("gold.xml"), 1);
     door->SetCurrentAnimationIndex(DoorState::kOpen);
     EXPECT_EQ(Walk(0, Direction::kEast, 1), Creature::kMoveBlocked);
+}
+
+// The loader's permanent-key step: both players' keys add up; doors open at once (with the
+// doors connected to them), exits unlock; a completed level's exit stays shut.
+TEST_F(BumpTest, PermanentKeysOpenDoorsAtOnceAndUnlockExitsAtLoad)
+{
+    Player& first = AddPlayer(0, {2 * 32 + 8, 2 * 32 + 8});
+    Player& second = AddPlayer(1, {2 * 32 + 8, 8 * 32 + 8});
+    ASSERT_TRUE(first.AddToInventory(NewKey("gold.xml", "permanent")));
+    ASSERT_TRUE(second.AddToInventory(NewKey("gold.xml", "permanent")));
+    ASSERT_TRUE(second.AddToInventory(NewKey("silver.xml", "permanent")));
+
+    Door* twoKeys = PlaceInGrid<Door>(
+        "d2.xml", DoorXml("gold.xml", "<numkeys>2</numkeys><connection>e</connection>"), {5, 3});
+    Door* connected = PlaceInGrid<Door>("dc.xml", DoorXml("gold.xml"), {6, 3});
+    Door* threeKeys =
+        PlaceInGrid<Door>("d3.xml", DoorXml("gold.xml", "<numkeys>3</numkeys>"), {5, 5});
+    Door* otherKey = PlaceInGrid<Door>("dr.xml", DoorXml("red.xml"), {5, 7});
+    Exit* exit = PlaceInGrid<Exit>("e.xml", ExitXml("silver.xml"), {9, 3});
+    Exit* completed = PlaceInGrid<Exit>("c.xml", ExitXml("silver.xml"), {9, 5});
+    ASSERT_TRUE(twoKeys && connected && threeKeys && otherKey && exit && completed);
+    completed->SetVariant(1);
+
+    for (Player* player : {&first, &second}) {
+        for (GameObject* object : std::initializer_list<GameObject*>{twoKeys, connected, threeKeys,
+                                                                     otherKey, exit, completed}) {
+            OpenWithPermanentKeys(*object, *player);
+        }
+    }
+    EXPECT_TRUE(twoKeys->IsOpen()) << "open at once, not opening";
+    EXPECT_TRUE(connected->IsOpen());
+    EXPECT_TRUE(threeKeys->IsClosed());
+    EXPECT_EQ(threeKeys->GetKeysCounted(), 2);
+    EXPECT_TRUE(otherKey->IsClosed());
+    EXPECT_FALSE(exit->IsLocked());
+    EXPECT_EQ(exit->GetState(), ExitState::kClosed);
+    EXPECT_TRUE(completed->IsLocked());
+    EXPECT_EQ(first.CountPermanentKeys("gold.xml"), 1) << "permanent keys are never used up";
+    EXPECT_EQ(second.CountPermanentKeys("gold.xml"), 1);
 }
 
 TEST_F(BumpTest, KeysArePickedUpUntilFiveOfANameAndNeverBlock)

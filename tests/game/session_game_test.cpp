@@ -270,6 +270,62 @@ TEST_F(GameTest, CorruptOrUnknownSavesLeaveTheSessionEmpty)
     }
 }
 
+// A real save with one value of its character changed: a dead character, one with no health to
+// heal to, and a character file named by a path, are refused like a save that does not parse;
+// the present player of a restore stays.
+TEST_F(GameTest, SavesOfADeadOrMisplacedCharacterAreRefused)
+{
+    struct Case {
+        const char* what;
+        const char* from;
+        const char* to;
+        bool loads;
+    };
+    const Case cases[] = {
+        {"health 1 still loads", "<health>", "<health>1", true},
+        {"health 0", "<health>", "<health>0", false},
+        {"health below 0", "<health>", "<health>-5", false},
+        {"max health 0", "<maxhealth>", "<maxhealth>0", false},
+        {"max health below 0", "<maxhealth>", "<maxhealth>-1", false},
+        {"a path back into the resources", "<name>hero.xml", "<name>..\\resources\\hero.xml",
+         false},
+        {"a path with slashes", "<name>hero.xml", "<name>../resources/hero.xml", false},
+        {"no name", "<name>hero.xml", "<name>", false},
+    };
+    for (const int difficulty : {2, 4}) {
+        auto game = NewSession(false, difficulty);
+        ASSERT_NE(game, nullptr);
+        const std::string file = SaveGameFileName("Ann", true, "", false);
+        const std::string path = Quellbay::PlayerDataFolder() + file;
+        const std::string saved = testfiles::Read(path);
+        for (const Case& c : cases) {
+            SCOPED_TRACE(std::string(c.what) + ", difficulty " + std::to_string(difficulty));
+            std::string text = saved;
+            const std::size_t at = text.find(c.from);
+            ASSERT_NE(at, std::string::npos) << saved;
+            // The old value (digits, or the rest of the name) is replaced up to the closing tag.
+            const std::size_t end = text.find('<', at + 1);
+            text.replace(at, end - at, c.to);
+            ASSERT_TRUE(testfiles::Write(path, text));
+
+            Game loaded(host_);
+            EXPECT_EQ(loaded.LoadGame(file), c.loads);
+            EXPECT_EQ(loaded.GetPlayer(0) != nullptr, c.loads);
+            EXPECT_EQ(loaded.GetLevel() != nullptr, c.loads);
+
+            Player* present = game->GetPlayer(0);
+            present->GetCharacter()->SetHealth(0);
+            game->RestorePlayers(true);
+            if (!c.loads) {
+                EXPECT_EQ(game->GetPlayer(0), present) << "the present player stays";
+            } else {
+                EXPECT_GT(game->GetPlayer(0)->GetCreatureHealth(), 0);
+            }
+            game->GetPlayer(0)->GetCharacter()->SetHealth(10);
+        }
+    }
+}
+
 TEST_F(GameTest, ExitThenTimeOutSavesALivingCharacter)
 {
     auto game = NewSession(false, 4);

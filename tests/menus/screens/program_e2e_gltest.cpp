@@ -12,6 +12,7 @@
 #include <gtest/gtest.h>
 
 #include <array>
+#include <cctype>
 #include <chrono>
 #include <csignal>
 #include <cstring>
@@ -218,6 +219,41 @@ TEST_F(EndToEnd, EscapeLeavesFromTheMainMenu)
 {
     ProgramProcess program({QUELLBAY_STAGE_DIR "/quellbay", "windowed"}, stderr_);
     StartAtMainMenu(program);
+    Keys("Escape");
+    ASSERT_TRUE(program.Exited(std::chrono::seconds(30)));
+    EXPECT_EQ(program.ExitStatus(), 0);
+}
+
+// A player's controls file that parses but cannot be activated (every number in it made huge)
+// is kept aside at the start, named in the log, and the program starts on the shipped file.
+TEST_F(EndToEnd, ControlsCopyThatCannotBeActivatedIsKeptAside)
+{
+    const std::string shipped = testfiles::Read(QUELLBAY_STAGE_DIR "/resources/controls.xml");
+    std::string huge;
+    for (std::size_t i = 0; i < shipped.size(); ++i) {
+        huge += shipped[i];
+        if (shipped[i] != '"' || i + 1 >= shipped.size() ||
+            !std::isxdigit(static_cast<unsigned char>(shipped[i + 1]))) {
+            continue;
+        }
+        const std::size_t end = shipped.find('"', i + 1);
+        const std::string value = shipped.substr(i + 1, end - i - 1);
+        if (value.find_first_not_of("0123456789ABCDEFabcdef") == std::string::npos) {
+            huge += "99999999999999999999";
+            i = end - 1;
+        }
+    }
+    ASSERT_NE(huge, shipped);
+    fs::create_directories(UserFolder());
+    const fs::path controls = UserFolder() / "controls.xml";
+    ASSERT_TRUE(testfiles::Write(controls, huge));
+
+    ProgramProcess program({QUELLBAY_STAGE_DIR "/quellbay", "windowed"}, stderr_);
+    StartAtMainMenu(program);
+    EXPECT_TRUE(LogHas("the player's controls file " + controls.string() +
+                       " cannot be activated; kept it as " + controls.string() + ".bad"))
+        << Log();
+    EXPECT_EQ(testfiles::Read(UserFolder() / "controls.xml.bad"), huge);
     Keys("Escape");
     ASSERT_TRUE(program.Exited(std::chrono::seconds(30)));
     EXPECT_EQ(program.ExitStatus(), 0);
