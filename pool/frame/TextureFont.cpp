@@ -59,7 +59,7 @@ FontAtlasLayout LayoutFontAtlas(GlyphSource& glyphs, std::uint32_t size, std::ui
             bottom = std::max(bottom, y + cy);
             x += cx + 1;
         }
-        if (bottom <= edge || size * 2 > maxSize)
+        if (bottom <= edge || size == 0 || size * 2 > maxSize)
             return layout;
         size *= 2;
     }
@@ -86,6 +86,8 @@ HResult TextureFont::InitDeviceObjects(Device* newDevice)
     textScale = 1.0f;
     std::uint32_t size = height > 40 ? 1024u : height > 20 ? 512u : 256u;
     const std::uint32_t maximum = device->GetDeviceCaps().MaxTextureWidth;
+    if (maximum == 0)
+        return ResultFail; // no texture can hold the atlas; the doubling below would never end
     if (maximum < size) {
         textScale = static_cast<float>(maximum) / static_cast<float>(size);
         size = maximum;

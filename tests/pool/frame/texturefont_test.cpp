@@ -115,6 +115,19 @@ TEST_F(FontFixture, AtlasSizeTextScaleAndPixelHeightFollowThePointSize)
     }
 }
 
+// A device that reports no texture size gets a failed font, not an endless atlas search.
+TEST_F(FontFixture, ADeviceWithoutTextureSizeFailsTheFont)
+{
+    DeviceCaps caps;
+    caps.MaxTextureWidth = caps.MaxTextureHeight = 0;
+    device =
+        std::make_unique<Device>(std::make_unique<RecordingBackend>(), PresentParameters{}, caps);
+    TextureFont font("Arial", 10, 0, Factory(4, 4));
+    EXPECT_EQ(font.InitDeviceObjects(device.get()), ResultFail);
+    FakeGlyphs glyphs(4, 4, 0);
+    EXPECT_EQ(LayoutFontAtlas(glyphs, 0, 0).size, 0u);
+}
+
 TEST_F(FontFixture, CoverageBecomesWhiteTexelsWithFourBitAlpha)
 {
     for (const auto& [grey, texel] : {std::pair<std::uint32_t, std::uint16_t>{0x888888, 0x8FFF},
