@@ -46,8 +46,7 @@ protected:
         aliceWindow->MoveTo(0, 0);
         bobWindow->MoveTo(560, 520);
         // The window shows its title before the front end takes clicks.
-        ASSERT_TRUE(WaitForFrontEnd(*aliceWindow) && WaitForFrontEnd(*bobWindow))
-            << Evidence();
+        ASSERT_TRUE(WaitForFrontEnd(*aliceWindow) && WaitForFrontEnd(*bobWindow)) << Evidence();
         const std::string missed = MeetAtTheFirstTable(*aliceWindow, *bobWindow, trace);
         ASSERT_EQ(missed, "") << Evidence();
     }
