@@ -291,14 +291,16 @@ inline std::string ProgramState(testsupport::ProgramProcess& program, const fs::
     return "--- " + log.stem().string() + ": " + state + " ---\n" + LogTail(log);
 }
 
-// The server's trace, both programs' logs and what both windows show: the failure message of
-// a two-client test. The pictures are kept in `home`, which a failed test leaves behind.
-inline std::string Evidence(const Trace& trace, const fs::path& home, const Window& alice,
-                            const Window& bob)
+// The server's trace, both programs' state and logs and what both windows show: the failure
+// message of a two-client test. The pictures are kept in `home`, which a failed test leaves
+// behind.
+inline std::string Evidence(const Trace& trace, const fs::path& home, const Window& aliceWindow,
+                            const Window& bobWindow, testsupport::ProgramProcess& alice,
+                            testsupport::ProgramProcess& bob)
 {
-    return "--- server trace ---\n" + trace.All() + LogTail(home / "alice.log") +
-           LogTail(home / "bob.log") + WindowShown(alice, "alice", home) +
-           WindowShown(bob, "bob", home);
+    return "--- server trace ---\n" + trace.All() + ProgramState(alice, home / "alice.log") +
+           ProgramState(bob, home / "bob.log") + WindowShown(aliceWindow, "alice", home) +
+           WindowShown(bobWindow, "bob", home);
 }
 
 inline bool ToolsPresent()

@@ -74,9 +74,9 @@ protected:
     }
 
     // The trace, the logs and what both windows show, for a failure message.
-    std::string Evidence() const
+    std::string Evidence()
     {
-        return two_clients::Evidence(trace, home, *aliceWindow, *bobWindow);
+        return two_clients::Evidence(trace, home, *aliceWindow, *bobWindow, *alice, *bob);
     }
 
     // The player's profile as a fresh login of the same account gets it from the server.

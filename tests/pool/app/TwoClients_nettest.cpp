@@ -51,10 +51,10 @@ TEST(TwoClientsTest, TwoClientsLogInMeetStartAMatchAndTheOneWhoStaysIsBackInTheR
     // The window shows its title before the front end takes clicks, and a click on the network
     // tab that is lost would make the login button's click start a quick game instead.
     ASSERT_TRUE(WaitForFrontEnd(aliceWindow) && WaitForFrontEnd(bobWindow))
-        << Evidence(trace, home, aliceWindow, bobWindow);
+        << Evidence(trace, home, aliceWindow, bobWindow, *alice, *bob);
 
     const std::string missed = MeetAtTheFirstTable(aliceWindow, bobWindow, trace);
-    ASSERT_EQ(missed, "") << Evidence(trace, home, aliceWindow, bobWindow);
+    ASSERT_EQ(missed, "") << Evidence(trace, home, aliceWindow, bobWindow, *alice, *bob);
 
     // In the game view: alice chats (any letter starts typing, Enter sends) and breaks with a
     // stroke (Ctrl held, the pointer pulled back and pushed forward), both relayed to bob.
@@ -65,7 +65,7 @@ TEST(TwoClientsTest, TwoClientsLogInMeetStartAMatchAndTheOneWhoStaysIsBackInTheR
     ASSERT_TRUE(WaitUntil(
         [&] { return trace.HasContaining("chat alice") && trace.HasContaining("goodluck"); },
         std::chrono::seconds(10)))
-        << Evidence(trace, home, aliceWindow, bobWindow);
+        << Evidence(trace, home, aliceWindow, bobWindow, *alice, *bob);
     // A stroke the program takes before the camera has arrived is not yet a shot: repeated.
     const auto stroke = [&] {
         aliceWindow.Run("mousemove --window " + aliceWindow.Id() + " 360 250");
@@ -86,15 +86,17 @@ TEST(TwoClientsTest, TwoClientsLogInMeetStartAMatchAndTheOneWhoStaysIsBackInTheR
     for (int attempt = 0; attempt < 8 && !shot; ++attempt) {
         shot = stroke();
     }
-    ASSERT_TRUE(trace.WaitFor("shot alice")) << Evidence(trace, home, aliceWindow, bobWindow);
+    ASSERT_TRUE(trace.WaitFor("shot alice"))
+        << Evidence(trace, home, aliceWindow, bobWindow, *alice, *bob);
 
     // Bob closes his window in the game view: the match is forfeited before the program ends.
     bob->Signal(SIGTERM);
-    ASSERT_TRUE(trace.WaitFor("leave bob 1")) << Evidence(trace, home, aliceWindow, bobWindow);
+    ASSERT_TRUE(trace.WaitFor("leave bob 1"))
+        << Evidence(trace, home, aliceWindow, bobWindow, *alice, *bob);
     EXPECT_TRUE(bob->Exited(std::chrono::seconds(30)));
     // Alice saw the notice and is back in the room: a table click sits her down again.
     ASSERT_TRUE(ClickUntil(aliceWindow, SecondTableX, SecondTableY, trace, "sit alice 1"))
-        << Evidence(trace, home, aliceWindow, bobWindow);
+        << Evidence(trace, home, aliceWindow, bobWindow, *alice, *bob);
     std::error_code ignored;
     fs::remove_all(home, ignored);
 }
