@@ -247,11 +247,13 @@ inline bool ShowsFrontEnd(const testsupport::WindowPicture& picture)
     return true;
 }
 
-// Waits until the window shows the front end: a program loading on a busy machine takes its
-// time, and a click before the front end is lost.
-inline bool WaitForFrontEnd(const Window& window)
+// Waits, at most 30 s, until the window shows the front end: a click while the program still
+// loads behind its title is lost. Only a wait, not a check: the program draws only what
+// changed, so the server may hold a window dark that the program shows well; the clicks that
+// follow are repeated and their effect checked in the server's trace.
+inline void AwaitFrontEnd(const Window& window)
 {
-    return WaitUntil([&] { return ShowsFrontEnd(window.Grab()); }, std::chrono::seconds(90));
+    WaitUntil([&] { return ShowsFrontEnd(window.Grab()); }, std::chrono::seconds(30));
 }
 
 // The end of a program's log, for a failure message.

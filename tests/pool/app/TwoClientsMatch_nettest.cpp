@@ -46,7 +46,8 @@ protected:
         aliceWindow->MoveTo(0, 0);
         bobWindow->MoveTo(560, 520);
         // The window shows its title before the front end takes clicks.
-        ASSERT_TRUE(WaitForFrontEnd(*aliceWindow) && WaitForFrontEnd(*bobWindow)) << Evidence();
+        AwaitFrontEnd(*aliceWindow);
+        AwaitFrontEnd(*bobWindow);
         const std::string missed = MeetAtTheFirstTable(*aliceWindow, *bobWindow, trace);
         ASSERT_EQ(missed, "") << Evidence();
     }

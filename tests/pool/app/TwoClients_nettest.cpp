@@ -50,8 +50,8 @@ TEST(TwoClientsTest, TwoClientsLogInMeetStartAMatchAndTheOneWhoStaysIsBackInTheR
     bobWindow.MoveTo(560, 520);
     // The window shows its title before the front end takes clicks, and a click on the network
     // tab that is lost would make the login button's click start a quick game instead.
-    ASSERT_TRUE(WaitForFrontEnd(aliceWindow) && WaitForFrontEnd(bobWindow))
-        << Evidence(trace, home, aliceWindow, bobWindow, *alice, *bob);
+    AwaitFrontEnd(aliceWindow);
+    AwaitFrontEnd(bobWindow);
 
     const std::string missed = MeetAtTheFirstTable(aliceWindow, bobWindow, trace);
     ASSERT_EQ(missed, "") << Evidence(trace, home, aliceWindow, bobWindow, *alice, *bob);
@@ -123,8 +123,7 @@ TEST(TwoClientsTest, ALoginAnsweredWhileAnotherTabIsCurrentStillOpensTheLobby)
     ASSERT_TRUE(carol->Started());
     const Window window(display.Name(), carol->Pid());
     ASSERT_TRUE(window.Found()) << ProgramState(*carol, home / "carol.log");
-    ASSERT_TRUE(WaitForFrontEnd(window))
-        << LogTail(home / "carol.log") << WindowShown(window, "carol", home);
+    AwaitFrontEnd(window);
 
     window.Click(NetworkTabX, NetworkTabY);
     window.Click(LoginIdX, LoginIdY);
