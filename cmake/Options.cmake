@@ -30,8 +30,10 @@ function(project_library NAME)
   endif()
 endfunction()
 if(FUZZ)
-  # Coverage for libFuzzer in every library the fuzz targets link.
+  # Coverage for libFuzzer in every library the fuzz targets link; undefined behaviour stops
+  # the fuzzer like any other finding.
   target_compile_options(project_options INTERFACE
-    -fsanitize=fuzzer-no-link,address,undefined -fno-omit-frame-pointer)
+    -fsanitize=fuzzer-no-link,address,undefined -fno-sanitize-recover=all
+    -fno-omit-frame-pointer)
   target_link_options(project_options INTERFACE -fsanitize=address,undefined)
 endif()

@@ -134,17 +134,19 @@ std::string SmallPng(int colourType, const std::string& ancillary, const std::st
 using Decoded = std::optional<KPixels>;
 
 // Decodes on a thread of its own; nullopt-of-nullopt means it had not returned within the
-// limit. A hung decode is left behind (detached) so that the test can still report it.
+// limit. A decode that returned is joined, so its thread never outlives the test; only a hung
+// one is left behind (detached) so that the test can still report it.
 std::optional<Decoded> DecodeWithin(const std::string& path, std::chrono::seconds limit)
 {
     auto promise = std::make_shared<std::promise<Decoded>>();
     std::future<Decoded> result = promise->get_future();
-    std::thread([promise, path] {
-        promise->set_value(KGraphic::DecodePicture(path, "PNG"));
-    }).detach();
+    std::thread decoder(
+        [promise, path] { promise->set_value(KGraphic::DecodePicture(path, "PNG")); });
     if (result.wait_for(limit) != std::future_status::ready) {
+        decoder.detach();
         return std::nullopt;
     }
+    decoder.join();
     return result.get();
 }
 

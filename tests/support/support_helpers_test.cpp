@@ -5,6 +5,7 @@
 #include "window_picture.h"
 
 #include <gtest/gtest.h>
+#include <png.h>
 
 #include <csignal>
 #include <stdexcept>
@@ -97,6 +98,34 @@ TEST(WindowPictureTest, PixelsMeansAndCountsOfRectangles)
     EXPECT_EQ(picture.Count(0, 1, 2, 2, bright), 1);
     EXPECT_TRUE(testsupport::WindowPicture{}.Empty());
     EXPECT_FALSE(picture.Empty());
+}
+
+TEST(WindowPictureTest, SavedAsAPngFileOfTheSamePixels)
+{
+    const testsupport::WindowPicture picture{
+        3, 2, {{255, 0, 0}, {0, 255, 0}, {0, 0, 255}, {0, 0, 0}, {100, 100, 100}, {200, 200, 200}}};
+    const std::filesystem::path file = testfiles::Scratch() / "window.png";
+    ASSERT_TRUE(picture.SavePng(file.string()));
+    EXPECT_FALSE(std::filesystem::exists(file.string() + ".part"));
+
+    png_image image{};
+    image.version = PNG_IMAGE_VERSION;
+    ASSERT_NE(png_image_begin_read_from_file(&image, file.c_str()), 0) << image.message;
+    image.format = PNG_FORMAT_RGB;
+    ASSERT_EQ(image.width, 3u);
+    ASSERT_EQ(image.height, 2u);
+    std::vector<png_byte> bytes(PNG_IMAGE_SIZE(image));
+    ASSERT_NE(png_image_finish_read(&image, nullptr, bytes.data(), 0, nullptr), 0) << image.message;
+    for (int y = 0; y < 2; ++y) {
+        for (int x = 0; x < 3; ++x) {
+            const std::size_t at = static_cast<std::size_t>(y * 3 + x) * 3;
+            EXPECT_EQ((testsupport::Rgb{bytes[at], bytes[at + 1], bytes[at + 2]}), picture.At(x, y))
+                << x << "," << y;
+        }
+    }
+
+    EXPECT_FALSE(testsupport::WindowPicture{}.SavePng(file.string())) << "nothing to save";
+    EXPECT_FALSE(picture.SavePng((testfiles::Scratch() / "missing" / "window.png").string()));
 }
 
 } // namespace

@@ -1,7 +1,10 @@
 #include "window_picture.h"
 
+#include <cstdio>
 #include <cstdlib>
 #include <stdexcept>
+
+#include <png.h>
 
 // Xlib last: its macros would clash with the names above.
 #include <X11/Xlib.h>
@@ -105,6 +108,63 @@ int WindowPicture::Count(int left, int top, int right, int bottom,
         }
     }
     return n;
+}
+
+namespace {
+
+void WriteRows(png_structp png, const WindowPicture& picture)
+{
+    std::vector<png_byte> row(static_cast<std::size_t>(picture.width) * 3);
+    for (int y = 0; y < picture.height; ++y) {
+        for (int x = 0; x < picture.width; ++x) {
+            const Rgb c = picture.At(x, y);
+            for (std::size_t i = 0; i < 3; ++i) {
+                row[static_cast<std::size_t>(x) * 3 + i] = static_cast<png_byte>(c[i]);
+            }
+        }
+        png_write_row(png, row.data());
+    }
+}
+
+// libpng reports a failure by a long jump back here: nothing in this frame needs destroying.
+bool WritePng(png_structp png, png_infop info, std::FILE* file, const WindowPicture& picture)
+{
+    if (setjmp(png_jmpbuf(png)) != 0) {
+        return false;
+    }
+    png_init_io(png, file);
+    png_set_IHDR(png, info, static_cast<png_uint_32>(picture.width),
+                 static_cast<png_uint_32>(picture.height), 8, PNG_COLOR_TYPE_RGB,
+                 PNG_INTERLACE_NONE, PNG_COMPRESSION_TYPE_DEFAULT, PNG_FILTER_TYPE_DEFAULT);
+    png_write_info(png, info);
+    WriteRows(png, picture);
+    png_write_end(png, nullptr);
+    return true;
+}
+
+} // namespace
+
+bool WindowPicture::SavePng(const std::string& path) const
+{
+    if (Empty()) {
+        return false;
+    }
+    // Written beside the target and renamed, so a half-written picture is never left there.
+    const std::string part = path + ".part";
+    std::FILE* file = std::fopen(part.c_str(), "wb");
+    if (file == nullptr) {
+        return false;
+    }
+    png_structp png = png_create_write_struct(PNG_LIBPNG_VER_STRING, nullptr, nullptr, nullptr);
+    png_infop info = png != nullptr ? png_create_info_struct(png) : nullptr;
+    bool written = info != nullptr && WritePng(png, info, file, *this);
+    png_destroy_write_struct(&png, &info);
+    written = std::fclose(file) == 0 && written;
+    if (!written || std::rename(part.c_str(), path.c_str()) != 0) {
+        std::remove(part.c_str());
+        return false;
+    }
+    return true;
 }
 
 } // namespace testsupport

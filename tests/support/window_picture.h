@@ -29,6 +29,8 @@ struct WindowPicture {
     // Pixels of the rectangle [left, right) x [top, bottom) for which `test` holds.
     int Count(int left, int top, int right, int bottom,
               const std::function<bool(const Rgb&)>& test) const;
+    // Writes the picture as a PNG file, for a failure message to point at; whether it did.
+    bool SavePng(const std::string& path) const;
 };
 
 } // namespace testsupport

@@ -27,16 +27,6 @@ namespace {
 
 class CampaignWindow : public GameWindowTest {
 protected:
-    // A real key held for the given seconds while the main loop runs (the window only sees
-    // keys that are down while it polls).
-    void Hold(const std::string& key, double seconds, int turns)
-    {
-        ASSERT_NO_FATAL_FAILURE(PointAtWindow());
-        std::system(("(xdotool keydown " + key + "; sleep " + std::to_string(seconds) +
-                     "; xdotool keyup " + key + ") &")
-                        .c_str());
-        Turns(turns);
-    }
     // A new game on the bundled character in the hub, the welcome read and closed with Return.
     Game* StartInHub()
     {
@@ -64,7 +54,7 @@ protected:
     void CloseHelp(Game& game)
     {
         for (int i = 0; i < 8 && game.IsHelpShown(); ++i) {
-            Hold("Return", 0.25, 20);
+            HoldKey("Return", 0.25, 20);
         }
         EXPECT_FALSE(game.IsHelpShown()) << "Return closes the pop-up";
     }
@@ -114,7 +104,7 @@ TEST_P(CampaignLevel, EnteredFromTheHubAndPlayedWithTheKeyboard)
     for (const Move m :
          {Move{"Right", 1, 0}, Move{"Down", 0, 1}, Move{"Left", -1, 0}, Move{"Up", 0, -1}}) {
         const XPoint before = tess->GetPosition();
-        Hold(m.key, 0.4, 30);
+        HoldKey(m.key, 0.4, 30);
         const XPoint after = tess->GetPosition();
         const int sx = (after.x > before.x) - (after.x < before.x);
         const int sy = (after.y > before.y) - (after.y < before.y);
@@ -124,7 +114,7 @@ TEST_P(CampaignLevel, EnteredFromTheHubAndPlayedWithTheKeyboard)
         moved += (sx != 0 || sy != 0) ? 1 : 0;
     }
     EXPECT_GE(moved, 2) << "the arrows barely move her from the start";
-    Hold("Control_L", 0.3, 10);
+    HoldKey("Control_L", 0.3, 10);
     Shot(name + "-fire");
     EXPECT_GT(game->GetUpdateCount(), 0);
     EXPECT_EQ(game->GetLevel()->GetLevelFile(), file);
@@ -146,7 +136,7 @@ TEST_F(CampaignWindow, TrainingCompletedOpensTheNextHubExits)
     Turns(15); // the summary fades in
     Shot("tut_1-summary");
     for (int i = 0; i < 6 && (game->GetLevel() == nullptr || !game->GetLevel()->IsHub()); ++i) {
-        Hold("Return", 0.25, 30);
+        HoldKey("Return", 0.25, 30);
     }
     Level* hub = game->GetLevel();
     ASSERT_NE(hub, nullptr);

@@ -17,6 +17,9 @@
 #include <SDL.h>
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <chrono>
+#include <cstdio>
 #include <cstdlib>
 #include <string>
 
@@ -69,6 +72,28 @@ protected:
                 << ", last SDL error: " << SDL_GetError();
             pointed_ = true;
             testsupport::MovePointer(window_, 320, 240);
+        }
+    }
+    // A real key held for the given seconds while the main loop turns, `turns` turns in all at
+    // least (the window only sees keys that are down while it polls). The key is up again when
+    // this returns: no key press outlives the test or its display.
+    void HoldKey(const std::string& key, double seconds, int turns)
+    {
+        ASSERT_NO_FATAL_FAILURE(PointAtWindow());
+        Xdotool("keydown " + key);
+        const auto end = std::chrono::steady_clock::now() + std::chrono::duration<double>(seconds);
+        int held = 0;
+        for (; held == 0 || std::chrono::steady_clock::now() < end; ++held) {
+            app_.Turn();
+        }
+        Xdotool("keyup " + key);
+        Turns(std::max(turns - held, 1));
+    }
+    static void Xdotool(const std::string& args)
+    {
+        const std::string command = "xdotool " + args;
+        if (std::system(command.c_str()) != 0) {
+            std::fprintf(stderr, "failed: %s\n", command.c_str());
         }
     }
     // The screen as it is after the next flip, when QB_SHOTS names a folder.

@@ -32,22 +32,16 @@ class SessionWindow : public GameWindowTest {
 protected:
     // A real key held for a moment while the main loop runs: the X server delivers it to this
     // process's window, which only sees keys that are down while it polls.
-    void Press(const std::string& key)
-    {
-        PointAtWindow();
-        std::system(
-            ("(xdotool keydown " + key + "; sleep 0.25; xdotool keyup " + key + ") &").c_str());
-        Turns(20); // the key goes down and up meanwhile (a turn lasts at least 25 ms)
-    }
+    void Press(const std::string& key) { HoldKey(key, 0.25, 20); }
     // Holds the key down while the main loop runs until the condition holds (at most limit
     // turns), then lets it go; whether the condition came true.
     template <class Condition>
     bool HoldUntil(const std::string& key, Condition condition, int limit = 600)
     {
         PointAtWindow();
-        std::system(("xdotool keydown " + key).c_str());
+        Xdotool("keydown " + key);
         const bool met = TurnUntil(condition, limit);
-        std::system(("xdotool keyup " + key).c_str());
+        Xdotool("keyup " + key);
         Turns(3);
         return met;
     }

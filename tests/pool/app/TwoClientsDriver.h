@@ -3,6 +3,7 @@
 // xdotool, the lobby server's trace lines, and the client points of the controls.
 #pragma once
 
+#include "ImageFile.h"
 #include "LobbyTestPlayers.h"
 #include "private_display.h"
 #include "program_process.h"
@@ -11,7 +12,10 @@
 #include "window_picture.h"
 
 #include <algorithm>
+#include <array>
 #include <chrono>
+#include <cstdio>
+#include <cstdlib>
 #include <filesystem>
 #include <functional>
 #include <memory>
@@ -197,16 +201,59 @@ inline bool LogIn(const Window& window, const std::string& login, const std::str
 }
 
 // alice and bob log in, enter the nine-ball room and sit at its first table; alice accepts
-// bob's invitation, so she breaks.
-inline bool MeetAtTheFirstTable(const Window& alice, const Window& bob, const Trace& trace)
+// bob's invitation, so she breaks. Empty when they met, else the step that did not happen.
+inline std::string MeetAtTheFirstTable(const Window& alice, const Window& bob, const Trace& trace)
 {
-    return LogIn(alice, "alice", "alpha", trace) && LogIn(bob, "bob", "bravo", trace) &&
-           ClickUntil(alice, NineBallRoomX, NineBallRoomY, trace, "enter alice 0") &&
-           ClickUntil(bob, NineBallRoomX, NineBallRoomY, trace, "enter bob 0") &&
-           ClickUntil(alice, FirstTableX, FirstTableY, trace, "sit alice 0") &&
-           ClickUntil(bob, FirstTableX, FirstTableY, trace, "sit bob 0") &&
-           // The invitation reaches alice's room screen on one of its next frames.
-           ClickUntil(alice, YesX, YesY, trace, "match alice bob");
+    if (!LogIn(alice, "alice", "alpha", trace))
+        return "alice's login never reached the server";
+    if (!LogIn(bob, "bob", "bravo", trace))
+        return "bob's login never reached the server";
+    if (!ClickUntil(alice, NineBallRoomX, NineBallRoomY, trace, "enter alice 0"))
+        return "alice never entered the nine-ball room";
+    if (!ClickUntil(bob, NineBallRoomX, NineBallRoomY, trace, "enter bob 0"))
+        return "bob never entered the nine-ball room";
+    if (!ClickUntil(alice, FirstTableX, FirstTableY, trace, "sit alice 0"))
+        return "alice never sat at the first table";
+    if (!ClickUntil(bob, FirstTableX, FirstTableY, trace, "sit bob 0"))
+        return "bob never sat at the first table";
+    // The invitation reaches alice's room screen on one of its next frames.
+    if (!ClickUntil(alice, YesX, YesY, trace, "match alice bob"))
+        return "alice never accepted bob's invitation";
+    return {};
+}
+
+// The front end's page where no widget lies: the intro picture, which starts 20 pixels above
+// the client area. Before it shows the program is still loading behind its title picture and
+// a click is lost.
+inline bool ShowsFrontEnd(const testsupport::WindowPicture& picture)
+{
+    static const platform::DecodedImage intro = [] {
+        platform::DecodedImage image;
+        platform::LoadImageFile(CORVANTA_STAGE_DIR "/texture/intro.jpg", image);
+        return image;
+    }();
+    if (picture.Empty() || intro.rgba.empty())
+        return false;
+    for (const auto& [x, y] : {std::pair{20, 250}, {710, 480}, {30, 40}}) {
+        if (x >= picture.width || y >= picture.height)
+            return false;
+        const std::size_t at = (static_cast<std::size_t>(y + 20) * intro.width + x) * 4;
+        const testsupport::Rgb shown = picture.At(x, y);
+        for (std::size_t i = 0; i < 3; ++i) {
+            if (std::abs(shown[i] - intro.rgba[at + i]) > 12)
+                return false;
+        }
+    }
+    return true;
+}
+
+// Waits, at most 30 s, until the window shows the front end: a click while the program still
+// loads behind its title is lost. Only a wait, not a check: the program draws only what
+// changed, so the server may hold a window dark that the program shows well; the clicks that
+// follow are repeated and their effect checked in the server's trace.
+inline void AwaitFrontEnd(const Window& window)
+{
+    WaitUntil([&] { return ShowsFrontEnd(window.Grab()); }, std::chrono::seconds(30));
 }
 
 // The end of a program's log, for a failure message.
@@ -215,7 +262,47 @@ inline std::string LogTail(const fs::path& log)
     const std::string all = testfiles::Read(log);
     constexpr std::size_t Shown = 3000;
     return "--- " + log.filename().string() + " ---\n" +
-           (all.size() > Shown ? all.substr(all.size() - Shown) : all);
+           (all.empty()          ? std::string("(nothing written)\n")
+            : all.size() > Shown ? all.substr(all.size() - Shown)
+                                 : all);
+}
+
+// What the window shows now, for a failure message: saved as <folder>/<name>-window.png.
+inline std::string WindowShown(const Window& window, const std::string& name,
+                               const fs::path& folder)
+{
+    const testsupport::WindowPicture picture = window.Grab();
+    if (picture.Empty())
+        return "--- " + name + "'s window: cannot be read ---\n";
+    const fs::path png = folder / (name + "-window.png");
+    const std::array<double, 3> mean = picture.Mean(0, 0, picture.width, picture.height);
+    char colour[64];
+    std::snprintf(colour, sizeof colour, "mean colour %.0f,%.0f,%.0f", mean[0], mean[1], mean[2]);
+    return "--- " + name +
+           "'s window: " + (ShowsFrontEnd(picture) ? "the front end" : "not the front end") + ", " +
+           colour + ", " +
+           (picture.SavePng(png.string()) ? "picture in " + png.string() : "not saved") + " ---\n";
+}
+
+// Whether the program still runs, and its log: why its window was not found.
+inline std::string ProgramState(testsupport::ProgramProcess& program, const fs::path& log)
+{
+    const std::string state = program.Exited(std::chrono::milliseconds(0))
+                                  ? "ended with status " + std::to_string(program.ExitStatus())
+                                  : std::string("still running");
+    return "--- " + log.stem().string() + ": " + state + " ---\n" + LogTail(log);
+}
+
+// The server's trace, both programs' state and logs and what both windows show: the failure
+// message of a two-client test. The pictures are kept in `home`, which a failed test leaves
+// behind.
+inline std::string Evidence(const Trace& trace, const fs::path& home, const Window& aliceWindow,
+                            const Window& bobWindow, testsupport::ProgramProcess& alice,
+                            testsupport::ProgramProcess& bob)
+{
+    return "--- server trace ---\n" + trace.All() + ProgramState(alice, home / "alice.log") +
+           ProgramState(bob, home / "bob.log") + WindowShown(aliceWindow, "alice", home) +
+           WindowShown(bobWindow, "bob", home);
 }
 
 inline bool ToolsPresent()

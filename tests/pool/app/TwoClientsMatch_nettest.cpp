@@ -41,13 +41,15 @@ protected:
         ASSERT_TRUE(alice->Started() && bob->Started());
         aliceWindow = std::make_unique<Window>(display.Name(), alice->Pid());
         bobWindow = std::make_unique<Window>(display.Name(), bob->Pid());
-        ASSERT_TRUE(aliceWindow->Found() && bobWindow->Found());
+        ASSERT_TRUE(aliceWindow->Found() && bobWindow->Found())
+            << ProgramState(*alice, home / "alice.log") << ProgramState(*bob, home / "bob.log");
         aliceWindow->MoveTo(0, 0);
         bobWindow->MoveTo(560, 520);
-        // The window shows before the front end takes clicks.
-        sleep(5);
-        ASSERT_TRUE(MeetAtTheFirstTable(*aliceWindow, *bobWindow, trace))
-            << trace.All() << LogTail(home / "alice.log") << LogTail(home / "bob.log");
+        // The window shows its title before the front end takes clicks.
+        AwaitFrontEnd(*aliceWindow);
+        AwaitFrontEnd(*bobWindow);
+        const std::string missed = MeetAtTheFirstTable(*aliceWindow, *bobWindow, trace);
+        ASSERT_EQ(missed, "") << Evidence();
     }
     void TearDown() override
     {
@@ -65,8 +67,17 @@ protected:
         alice.reset();
         bob.reset();
         server.reset();
-        std::error_code ignored;
-        fs::remove_all(home, ignored);
+        // A failed test keeps the programs' logs and the windows' pictures it names.
+        if (!HasFailure()) {
+            std::error_code ignored;
+            fs::remove_all(home, ignored);
+        }
+    }
+
+    // The trace, the logs and what both windows show, for a failure message.
+    std::string Evidence()
+    {
+        return two_clients::Evidence(trace, home, *aliceWindow, *bobWindow, *alice, *bob);
     }
 
     // The player's profile as a fresh login of the same account gets it from the server.
@@ -101,28 +112,27 @@ TEST_F(TwoClientsMatch, TwoClientsPlayAWholeMatchTheWinnerReportsItAndBothAreBac
     bobWindow->Run("mousemove --window " + bobWindow->Id() + " 360 250");
     bobWindow->Type("goodgame");
     bobWindow->Key("Return");
-    ASSERT_TRUE(trace.WaitFor("shot alice")) << trace.All();
+    ASSERT_TRUE(trace.WaitFor("shot alice")) << Evidence();
     EXPECT_TRUE(WaitUntil(
         [&] { return trace.HasContaining("chat bob") && trace.HasContaining("goodgame"); },
         std::chrono::seconds(10)))
-        << trace.All();
+        << Evidence();
     ASSERT_TRUE(WaitUntil([&] { return trace.Has("shot bob"); }, std::chrono::seconds(40)))
-        << trace.All();
+        << Evidence();
     ASSERT_TRUE(WaitUntil([&] { return trace.HasContaining("won "); }, std::chrono::seconds(150)))
-        << trace.All();
+        << Evidence();
     const bool aliceWon = trace.Has("won alice");
     // Exactly one side reports the win.
-    EXPECT_NE(aliceWon, trace.Has("won bob")) << trace.All();
+    EXPECT_NE(aliceWon, trace.Has("won bob")) << Evidence();
 
     // The winner's Esc leaves the finished match; both are back in the room, where a table
     // click sits each of them down.
     const Window& winner = aliceWon ? *aliceWindow : *bobWindow;
     winner.Key("Escape");
-    ASSERT_TRUE(trace.WaitFor(aliceWon ? "leave alice 0" : "leave bob 0")) << trace.All();
+    ASSERT_TRUE(trace.WaitFor(aliceWon ? "leave alice 0" : "leave bob 0")) << Evidence();
     EXPECT_TRUE(ClickUntil(*aliceWindow, SecondTableX, SecondTableY, trace, "sit alice 1"))
-        << trace.All();
-    EXPECT_TRUE(ClickUntil(*bobWindow, ThirdTableX, ThirdTableY, trace, "sit bob 2"))
-        << trace.All();
+        << Evidence();
+    EXPECT_TRUE(ClickUntil(*bobWindow, ThirdTableX, ThirdTableY, trace, "sit bob 2")) << Evidence();
     // Both rooms are alive again: each shows both players seated, and the first table free.
     for (const Window* window : {aliceWindow.get(), bobWindow.get()}) {
         const bool seated = WaitUntil(
@@ -153,15 +163,15 @@ TEST_F(TwoClientsMatch, AServerClosingMidMatchLeavesBothClientsAbleToLogInAgain)
     options.closeAfterRecords = 2;
     ASSERT_NO_FATAL_FAILURE(Start(options));
 
-    ASSERT_TRUE(trace.WaitFor("drop alice")) << trace.All();
-    ASSERT_TRUE(trace.WaitFor("drop bob")) << trace.All();
+    ASSERT_TRUE(trace.WaitFor("drop alice")) << Evidence();
+    ASSERT_TRUE(trace.WaitFor("drop bob")) << Evidence();
     // Each sees the closed connection and is back on the network-play screen (not in the dead
     // room), where a login works.
     sleep(3); // the notice
-    EXPECT_TRUE(LogIn(*aliceWindow, "alice", "alpha", trace)) << trace.All();
-    EXPECT_TRUE(LogIn(*bobWindow, "bob", "bravo", trace)) << trace.All();
+    EXPECT_TRUE(LogIn(*aliceWindow, "alice", "alpha", trace)) << Evidence();
+    EXPECT_TRUE(LogIn(*bobWindow, "bob", "bravo", trace)) << Evidence();
     EXPECT_TRUE(ClickUntil(*aliceWindow, NineBallRoomX, NineBallRoomY, trace, "enter alice 0"))
-        << trace.All();
+        << Evidence();
 }
 
 } // namespace

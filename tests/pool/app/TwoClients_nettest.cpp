@@ -44,15 +44,17 @@ TEST(TwoClientsTest, TwoClientsLogInMeetStartAMatchAndTheOneWhoStaysIsBackInTheR
     ASSERT_TRUE(alice->Started() && bob->Started());
     const Window aliceWindow(display.Name(), alice->Pid());
     const Window bobWindow(display.Name(), bob->Pid());
-    ASSERT_TRUE(aliceWindow.Found() && bobWindow.Found());
+    ASSERT_TRUE(aliceWindow.Found() && bobWindow.Found())
+        << ProgramState(*alice, home / "alice.log") << ProgramState(*bob, home / "bob.log");
     aliceWindow.MoveTo(0, 0);
     bobWindow.MoveTo(560, 520);
-    // The window shows before the front end takes clicks, and a click on the network tab that
-    // is lost would make the login button's click start a quick game instead.
-    sleep(5);
+    // The window shows its title before the front end takes clicks, and a click on the network
+    // tab that is lost would make the login button's click start a quick game instead.
+    AwaitFrontEnd(aliceWindow);
+    AwaitFrontEnd(bobWindow);
 
-    ASSERT_TRUE(MeetAtTheFirstTable(aliceWindow, bobWindow, trace))
-        << trace.All() << LogTail(home / "alice.log") << LogTail(home / "bob.log");
+    const std::string missed = MeetAtTheFirstTable(aliceWindow, bobWindow, trace);
+    ASSERT_EQ(missed, "") << Evidence(trace, home, aliceWindow, bobWindow, *alice, *bob);
 
     // In the game view: alice chats (any letter starts typing, Enter sends) and breaks with a
     // stroke (Ctrl held, the pointer pulled back and pushed forward), both relayed to bob.
@@ -63,7 +65,7 @@ TEST(TwoClientsTest, TwoClientsLogInMeetStartAMatchAndTheOneWhoStaysIsBackInTheR
     ASSERT_TRUE(WaitUntil(
         [&] { return trace.HasContaining("chat alice") && trace.HasContaining("goodluck"); },
         std::chrono::seconds(10)))
-        << trace.All();
+        << Evidence(trace, home, aliceWindow, bobWindow, *alice, *bob);
     // A stroke the program takes before the camera has arrived is not yet a shot: repeated.
     const auto stroke = [&] {
         aliceWindow.Run("mousemove --window " + aliceWindow.Id() + " 360 250");
@@ -85,15 +87,16 @@ TEST(TwoClientsTest, TwoClientsLogInMeetStartAMatchAndTheOneWhoStaysIsBackInTheR
         shot = stroke();
     }
     ASSERT_TRUE(trace.WaitFor("shot alice"))
-        << trace.All() << LogTail(home / "alice.log") << LogTail(home / "bob.log");
+        << Evidence(trace, home, aliceWindow, bobWindow, *alice, *bob);
 
     // Bob closes his window in the game view: the match is forfeited before the program ends.
     bob->Signal(SIGTERM);
-    ASSERT_TRUE(trace.WaitFor("leave bob 1")) << trace.All();
+    ASSERT_TRUE(trace.WaitFor("leave bob 1"))
+        << Evidence(trace, home, aliceWindow, bobWindow, *alice, *bob);
     EXPECT_TRUE(bob->Exited(std::chrono::seconds(30)));
     // Alice saw the notice and is back in the room: a table click sits her down again.
     ASSERT_TRUE(ClickUntil(aliceWindow, SecondTableX, SecondTableY, trace, "sit alice 1"))
-        << trace.All();
+        << Evidence(trace, home, aliceWindow, bobWindow, *alice, *bob);
     std::error_code ignored;
     fs::remove_all(home, ignored);
 }
@@ -119,8 +122,8 @@ TEST(TwoClientsTest, ALoginAnsweredWhileAnotherTabIsCurrentStillOpensTheLobby)
         home / "carol.log");
     ASSERT_TRUE(carol->Started());
     const Window window(display.Name(), carol->Pid());
-    ASSERT_TRUE(window.Found());
-    sleep(5);
+    ASSERT_TRUE(window.Found()) << ProgramState(*carol, home / "carol.log");
+    AwaitFrontEnd(window);
 
     window.Click(NetworkTabX, NetworkTabY);
     window.Click(LoginIdX, LoginIdY);
@@ -129,10 +132,11 @@ TEST(TwoClientsTest, ALoginAnsweredWhileAnotherTabIsCurrentStillOpensTheLobby)
     window.Type("charlie");
     window.Click(LoginButtonX, LoginButtonY);
     window.Click(QuickPlayTabX, QuickPlayTabY);
-    ASSERT_TRUE(trace.WaitFor("login carol")) << trace.All();
+    ASSERT_TRUE(trace.WaitFor("login carol"))
+        << trace.All() << LogTail(home / "carol.log") << WindowShown(window, "carol", home);
     // The lobby opened all the same: its room list takes the click.
     ASSERT_TRUE(ClickUntil(window, NineBallRoomX, NineBallRoomY, trace, "enter carol 0"))
-        << trace.All();
+        << trace.All() << LogTail(home / "carol.log") << WindowShown(window, "carol", home);
     std::error_code ignored;
     fs::remove_all(home, ignored);
 }
