@@ -5,7 +5,7 @@
 RoomPlayer ParseRoomPlayer(std::span<const std::uint8_t> bytes)
 {
     const RecordReader reader(bytes);
-    return {std::string(reader.Text(0, 16)), reader.U32(16), reader.I32(20), reader.I32(24)};
+    return {reader.ShownText(0, 16), reader.U32(16), reader.I32(20), reader.I32(24)};
 }
 
 TableActionEvent ParseTableActionEvent(std::span<const std::uint8_t> record)

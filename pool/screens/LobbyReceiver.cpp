@@ -44,7 +44,7 @@ PlayerProfile ReadProfile(const RecordReader& reader)
     profile.wins = reader.I32(24);
     profile.losses = reader.I32(28);
     profile.coins = reader.I32(32);
-    profile.nickName = reader.Text(44, 16);
+    profile.nickName = reader.ShownText(44, 16);
     profile.profileTextA = reader.Text(60, 16);
     profile.profileTextB = reader.Text(76, 16);
     profile.clubMember = reader.U8(92) == 1;
@@ -72,7 +72,7 @@ RoomState ReadRoomState(std::span<const std::uint8_t> record)
 
 ChatMessage ReadChat(const RecordReader& reader)
 {
-    return {reader.U32(16), reader.U32(20), std::string(reader.Text(24, 80)), reader.U32(104)};
+    return {reader.U32(16), reader.U32(20), reader.ShownText(24, 80), reader.U32(104)};
 }
 
 } // namespace
@@ -143,7 +143,7 @@ bool LobbyReceiver::Apply(const FramedRecord& record)
         inbox_.SetProfile(ReadProfile(reader));
         break;
     case MsgLobbyNews:
-        inbox_.SetNews(std::string(reader.Text(16, 200)));
+        inbox_.SetNews(reader.ShownText(16, 200));
         break;
     case MsgMatchStart:
         // Game messages of the new match may follow in the same read, before the main thread

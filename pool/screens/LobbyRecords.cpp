@@ -84,6 +84,23 @@ std::string_view RecordReader::Text(std::size_t offset, std::size_t size) const
     return {first, zero != nullptr ? static_cast<std::size_t>(zero - first) : available};
 }
 
+std::string RecordReader::ShownText(std::size_t offset, std::size_t size) const
+{
+    return ::ShownText(Text(offset, size));
+}
+
+std::string ShownText(std::string_view text)
+{
+    std::string shown(text);
+    for (char& c : shown) {
+        const auto byte = static_cast<unsigned char>(c);
+        if (byte < 0x20 || byte == 0x7f) {
+            c = ' ';
+        }
+    }
+    return shown;
+}
+
 void RecordWriter::U32(std::size_t offset, std::uint32_t value)
 {
     for (std::size_t i = 0; i < 4; ++i) {

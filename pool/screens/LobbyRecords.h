@@ -9,6 +9,7 @@
 #include <cstdint>
 #include <optional>
 #include <span>
+#include <string>
 #include <string_view>
 #include <vector>
 
@@ -104,6 +105,8 @@ public:
     MessageHeader Header() const;
     // A text field of `size` bytes: up to its first zero, never more than `size` characters.
     std::string_view Text(std::size_t offset, std::size_t size) const;
+    // The same field as a text to show: its control characters replaced (ShownText).
+    std::string ShownText(std::size_t offset, std::size_t size) const;
     std::size_t Size() const { return bytes_.size(); }
 
 private:
@@ -130,6 +133,10 @@ private:
 };
 
 using Record = std::vector<std::uint8_t>;
+
+// A received text made safe to draw: every control character (0-31 and 127) becomes a space,
+// so a line break cannot run over a pane or forge a line of its own.
+std::string ShownText(std::string_view text);
 
 // Builders of the records the client sends, each exactly as long as its length word.
 Record BuildServerStatsRequest();
