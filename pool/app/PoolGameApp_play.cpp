@@ -92,12 +92,13 @@ std::span<corvanta::Ball> PoolGameApp::BallsInPlay()
 HResult PoolGameApp::FrameMove()
 {
     PollLobbyClosed();
+    PollPeerClosed();
     if (!playActive || currentRules == nullptr)
         return ResultOk;
     StepCamera();
     if (!ballsRolling) {
         if (!camera.flightActive) {
-            if (control == ControlLocal && autoPlay && LobbyGame())
+            if (control == ControlLocal && autoPlay && prefs.GameMode() == 2)
                 AutoPlayTurn();
             else if (control == ControlLocal)
                 HumanTurn();

@@ -4,6 +4,7 @@
 
 #include <SDL.h>
 
+#include <cstring>
 #include <utility>
 
 namespace {
@@ -95,6 +96,8 @@ void LobbyClient::OnConnect(int error)
     }
     if (error != 0) {
         NetLog("lobby connection failed (error " + std::to_string(error) + ")");
+        services_.ShowNetworkNotice(std::string("Could not connect to the lobby server (") +
+                                    std::strerror(error) + ")");
         loginWanted_ = false;
         statsWanted_ = false;
         FreeSocket();

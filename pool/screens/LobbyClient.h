@@ -28,6 +28,9 @@ public:
     // Renders one frame of the game view with `text` as its notice line, presents it and
     // waits `ms` milliseconds as LobbyWait does.
     virtual void LobbyNotice(const std::string& text, int ms) = 0;
+    // A connection or login that failed: the message shows in the window (over the front end)
+    // until the player's next click.
+    virtual void ShowNetworkNotice(const std::string& /*text*/) {}
 };
 
 // A network message of the lobby connection, taken from its SDL event.

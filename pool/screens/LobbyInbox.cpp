@@ -26,6 +26,30 @@ MatchStartEvent ParseMatchStart(std::span<const std::uint8_t> record)
     return {reader.U32(8), reader.U32(16), reader.U32(20), reader.U32(24)};
 }
 
+void LobbyInbox::SetPeerName(const std::string& name)
+{
+    const std::lock_guard lock(storeLock_);
+    peerName_ = name;
+}
+
+std::string LobbyInbox::GetPeerName() const
+{
+    const std::lock_guard lock(storeLock_);
+    return peerName_;
+}
+
+void LobbyInbox::SetPeerSettings(const PeerSettings& settings)
+{
+    const std::lock_guard lock(storeLock_);
+    peerSettings_ = settings;
+}
+
+PeerSettings LobbyInbox::GetPeerSettings() const
+{
+    const std::lock_guard lock(storeLock_);
+    return peerSettings_;
+}
+
 void LobbyInbox::SetServerStats(const ServerStats& stats)
 {
     const std::lock_guard lock(storeLock_);

@@ -4,6 +4,22 @@
 #include <bit>
 #include <cstring>
 
+std::optional<std::size_t> PeerBodySize(std::uint32_t type)
+{
+    switch (type) {
+    case MsgGameShot:
+    case MsgCueBallPlaced:
+    case MsgCueAim:
+    case MsgChatMessage:
+    case MsgGameSettings:
+        return LobbyBodySize(type);
+    case MsgPeerName:
+        return 32;
+    default:
+        return std::nullopt;
+    }
+}
+
 std::optional<std::size_t> LobbyBodySize(std::uint32_t type)
 {
     switch (type) {

@@ -91,6 +91,9 @@ struct BallXZ {
 // Body bytes the client reads after the header of a record it receives from the lobby server,
 // or nothing when the client does not know the type there.
 std::optional<std::size_t> LobbyBodySize(std::uint32_t type);
+// The same for a record a peer sends in a peer-to-peer game: the game messages, chat, the
+// joiner's name and the host's game settings.
+std::optional<std::size_t> PeerBodySize(std::uint32_t type);
 
 // Reads little-endian fields of a received record; every read is bounds-checked and a read
 // outside the record yields zero, so a short record can never be read past its end.
