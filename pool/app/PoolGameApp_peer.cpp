@@ -126,7 +126,7 @@ void PoolGameApp::OnPeerConnected(int error)
 void PoolGameApp::OnPeerSettings()
 {
     peerConnected = true;
-    if (menuBar.IsChecked(MenuBar::JoinGame) && peerLink.Joining()) {
+    if (menuBar.IsChecked(MenuBar::JoinGame)) {
         if (peerLink.SettingsTaken()) {
             NetLog("the host sent its settings again; ignored");
             return;
@@ -153,16 +153,14 @@ void PoolGameApp::OnPeerSettings()
             turn.two = 0;
             control = LocalControl;
         }
-        SyncLobbyLinks();
         const Record name = BuildPeerName(shotResult.playerOneName);
         if (lobbySocket != nullptr)
             lobbySocket->Send(name.data(), name.size());
         NewGame(settings.gameType);
     }
-    if (menuBar.IsChecked(MenuBar::HostGame) && peerLink.Hosting()) {
+    if (menuBar.IsChecked(MenuBar::HostGame)) {
         waitingForOpponent = false;
         LobbyWait(SettingsWaitMs);
-        SyncLobbyLinks();
         const Record settings = BuildGameSettings(prefs.GameType(), shotResult.playerOneName);
         if (hostSocket == nullptr ||
             hostSocket->SendToPeer(settings.data(), settings.size()) != SocketOk)

@@ -5,6 +5,7 @@
 #include <SDL.h>
 
 #include <arpa/inet.h>
+#include <sys/socket.h>
 
 #include <charconv>
 #include <cstdlib>
@@ -137,6 +138,19 @@ bool PeerLink::PollClosed()
         return true;
     }
     return false;
+}
+
+int PeerLink::ListeningPort() const
+{
+    if (host_ == nullptr) {
+        return 0;
+    }
+    sockaddr_in local{};
+    socklen_t size = sizeof local;
+    if (::getsockname(host_->Handle(), reinterpret_cast<sockaddr*>(&local), &size) != 0) {
+        return 0;
+    }
+    return ntohs(local.sin_port);
 }
 
 int PeerLink::Send(const Record& record)

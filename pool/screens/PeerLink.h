@@ -56,6 +56,10 @@ public:
     // without one.
     int Send(const Record& record);
     int Port() const { return port_; }
+    // The port of the next Host or Join (0: hosting takes any free port, for tests).
+    void SetPort(int port) { port_ = port; }
+    // The port a hosting side listens on (its own choice when asked for 0); 0 when not hosting.
+    int ListeningPort() const;
     const std::string& Address() const { return address_; }
     GameHostSocket* HostSocket() { return host_.get(); }
     LobbySocket* JoinSocket() { return join_.get(); }
