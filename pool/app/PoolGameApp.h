@@ -195,6 +195,8 @@ public:
     // Play: the frame step's turn flow (PoolGameApp_play.cpp).
     // One step of the balls' judgement and what follows it; the report decides the next turn.
     ShotEndReport EndOfShot();
+    // Test-only (autoPlay): one line on standard error with every ball's resting place.
+    void LogBallsAtRest();
     bool AllBallsAtRest();
     void StepCamera();
     void ShowResultBanner(bool win);

@@ -82,6 +82,8 @@ void PoolGameApp::StartPeerGame(std::string_view playerName, std::string_view ho
                                : " (socket error " + std::to_string(result) + ")"));
         return;
     }
+    NetLog("hosting a game on port " + std::to_string(peerLink.ListeningPort()) +
+           "; waiting for an opponent");
     prefs.SetGameMode(2);
     resultBannerShown = false;
     PrepareMatch();
@@ -108,6 +110,7 @@ void PoolGameApp::OnPeerConnected(int error)
         return;
     }
     networkNotice.clear();
+    NetLog("connected to the host " + peerLink.Address());
     // The game view opens at once; the host's settings decide the game and who breaks.
     prefs.SetGameMode(2);
     resultBannerShown = false;
@@ -153,12 +156,14 @@ void PoolGameApp::OnPeerSettings()
             turn.two = 0;
             control = LocalControl;
         }
+        NetLog("peer game: " + shotResult.playerOneName + " against " + shotResult.playerTwoName);
         const Record name = BuildPeerName(shotResult.playerOneName);
         if (lobbySocket != nullptr)
             lobbySocket->Send(name.data(), name.size());
         NewGame(settings.gameType);
     }
     if (menuBar.IsChecked(MenuBar::HostGame)) {
+        NetLog("an opponent joined");
         waitingForOpponent = false;
         LobbyWait(SettingsWaitMs);
         const Record settings = BuildGameSettings(prefs.GameType(), shotResult.playerOneName);
@@ -190,14 +195,19 @@ bool PoolGameApp::RoutePeerMessage(std::uint32_t message, std::uintptr_t wParam,
             OnPeerSettings();
         break;
     case WM_NET_PEER_NAME:
-        if (gameView)
+        if (gameView) {
             SetPlayerTwoName(GetLobbyInbox().GetPeerName());
+            NetLog("opponent: " + shotResult.playerTwoName);
+        }
         break;
     case WM_NET_CHAT:
-        if (gameView)
+        if (gameView) {
             receivedChat = GetLobbyInbox().GetChat().text;
+            NetLog("chat from " + shotResult.playerTwoName + ": " + receivedChat);
+        }
         break;
     case WM_NET_CLOSED:
+        NetLog("the connection to the other player closed");
         if (gameView)
             OnDisconnected();
         else
@@ -213,6 +223,7 @@ void PoolGameApp::PollPeerClosed()
 {
     if (!peerLink.PollClosed())
         return;
+    NetLog("the connection to the other player closed");
     SyncLobbyLinks();
     if (modalPage == nullptr && playActive)
         OnDisconnected();
