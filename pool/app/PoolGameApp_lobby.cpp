@@ -92,6 +92,10 @@ bool PoolGameApp::RouteNetMessage(std::uint32_t message, std::uintptr_t wParam,
 
 void PoolGameApp::PollLobbyClosed()
 {
+    if (lobbyClient.PollLoginTimeout()) {
+        SyncLobbyLinks();
+        LeaveDeadLobbyScreens();
+    }
     const bool closed = lobbyClient.PollClosed();
     SyncLobbyLinks();
     if (closed && modalPage == nullptr && playActive)
