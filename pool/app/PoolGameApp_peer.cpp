@@ -43,12 +43,15 @@ void PoolGameApp::DrawNetworkNotice()
     const Rect client = ClientRect();
     const int cx = (client.right - client.left) / 2;
     const int cy = (client.bottom - client.top) / 2;
-    const WidgetRect box{cx - 300, cy + 130, cx + 300, cy + 158};
+    // In the page's right panel, between its last line and its buttons.
+    const WidgetRect box{cx - 80, cy + 126, cx + 330, cy + 154};
+    // The fill takes its colour from the vertices whatever the last draw left set.
+    device->SetTextureStageState(0, TSS_COLOROP, TOP_SELECTARG2);
     DrawFilledRect(device.get(), box, 0xe0503232, true);
     DrawFrame(device.get(), box, 0x96c8c8ff);
     if (currentFont != nullptr)
-        currentFont->DrawText(static_cast<float>(cx - 290), static_cast<float>(cy + 137),
-                              0xffffffff, networkNotice.c_str(), 0);
+        currentFont->DrawText(static_cast<float>(cx - 72), static_cast<float>(cy + 133), 0xffffffff,
+                              networkNotice.c_str(), 0);
 }
 
 void PoolGameApp::StartPeerGame(std::string_view playerName, std::string_view hostAddress)
