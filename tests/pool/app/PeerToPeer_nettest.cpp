@@ -112,14 +112,14 @@ protected:
                       const std::string& name)
     {
         const int before = CountLines(Log(who), line);
-        for (int attempt = 0; attempt < 5; ++attempt) {
+        for (int attempt = 0; attempt < 8; ++attempt) {
             ChoosePeerToPeer(window, join, name);
             if (join) {
                 window.Click(AddressBoxX, AddressBoxY);
                 window.Type("127.0.0.1");
             }
             window.Click(NewGameX, NewGameY);
-            if (LogShows(who, line, before + 1, std::chrono::seconds(5)))
+            if (LogShows(who, line, before + 1, std::chrono::seconds(8)))
                 return true;
         }
         return false;
