@@ -70,6 +70,17 @@ Read ReadFor(int fd, int ms)
 
 TEST(GameHostSocketTest, HostAndJoinerExchangeSettingsNameAndShotsAndASecondJoinerIsRefused)
 {
+    {
+        // One cycle first, so helper threads of the runtime (sanitizers) already exist.
+        LobbyInbox inbox;
+        RecordingPost posts;
+        GameHostSocket warmUp(posts.Poster(), inbox);
+        ASSERT_EQ(warmUp.Listen(0), SocketOk);
+        const int client = RawJoin(PortOf(warmUp));
+        ASSERT_GE(client, 0);
+        ASSERT_TRUE(posts.WaitFor(WM_NET_SETTINGS));
+        ::close(client);
+    }
     const int descriptors = CountOpenDescriptors();
     const int threads = CountThreads();
     {
