@@ -87,6 +87,9 @@ HResult PoolGameApp::ConfirmDevice(const DeviceCaps& caps, std::uint32_t behavio
 HResult PoolGameApp::OneTimeSceneInit()
 {
     netEventType = NetEventType();
+    // The local addresses the hosting side shows to the player who is to join.
+    if (InitWinsock() != SocketOk)
+        Trace("local network addresses unknown");
     InitLobbyHooks();
     menuBar.Build();
     chatBox.editText.assign(1, ' ');

@@ -20,6 +20,7 @@
 #include "LobbyClient.h"
 #include "LobbyMatch.h"
 #include "MenuBar.h"
+#include "PeerLink.h"
 #include "PreferenceBlock.h"
 #include "RemoteTurn.h"
 #include "ScreenManager.h"
@@ -179,9 +180,29 @@ public:
     void SyncLobbyLinks();
     LobbyClient lobbyClient{*this, ReadLobbyServerAddress()};
 
+    // Peer-to-peer play (PoolGameApp_peer.cpp).
+    void StartPeerGame(std::string_view playerName, std::string_view hostAddress) override;
+    // A network message of the peer connection (hosting or joining); false when it is not one.
+    bool RoutePeerMessage(std::uint32_t message, std::uintptr_t wParam, std::intptr_t lParam);
+    // The joining side's connection attempt ended (error 0: connected, the game view opens and
+    // waits for the host's settings).
+    void OnPeerConnected(int error);
+    // WM_NET_SETTINGS in the game view: an opponent was accepted (hosting: the settings go out)
+    // or the host's settings arrived (joining: its game, name and break are taken).
+    void OnPeerSettings();
+    // Once per frame: a peer connection whose close message may still be queued.
+    void PollPeerClosed();
+    void ShowNetworkNotice(const std::string& text) override;
+    // The notice over the front end, when there is one.
+    void DrawNetworkNotice();
+    PeerLink peerLink;
+    std::string networkNotice; // shown over the front end until the player's next click
+
     // Play: the frame step's turn flow (PoolGameApp_play.cpp).
     // One step of the balls' judgement and what follows it; the report decides the next turn.
     ShotEndReport EndOfShot();
+    // Test-only (autoPlay): one line on standard error with every ball's resting place.
+    void LogBallsAtRest();
     bool AllBallsAtRest();
     void StepCamera();
     void ShowResultBanner(bool win);
@@ -286,7 +307,7 @@ public:
     bool cueVisible = true;
     bool ballsRolling = false;
     bool dropping = false;
-    // Test-only switch (CORVANTA_TEST_AUTOPLAY=1): the local lobby turns are played by the
+    // Test-only switch (CORVANTA_TEST_AUTOPLAY=1): the local network turns are played by the
     // computer player's choice, so two processes can play a whole match unattended.
     bool autoPlay = false;
     bool playRunning = false;
@@ -313,8 +334,8 @@ public:
     RemoteRecords remoteRecords;        // what the remote player's turn has taken in
     AimThrottle lobbyAimThrottle;       // last yaw sent to the lobby, for the whole run
     AimThrottle peerAimThrottle;        // last yaw sent to the peer, for the whole run
-    LobbySocket* lobbySocket = nullptr; // the lobby connection, owned by the online code
-    HostSocket* hostSocket = nullptr;   // a hosting peer connection; none exists
+    LobbySocket* lobbySocket = nullptr; // the lobby connection, or the joining side's connection
+    HostSocket* hostSocket = nullptr;   // the hosting peer connection, owned by peerLink
     LobbyIds lobbyIds;                  // of the last login reply
     MatchIds matchIds;                  // of the match start
     // The lobby operations at the end of a lobby game, filled in by the online code.

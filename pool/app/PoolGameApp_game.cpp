@@ -123,6 +123,8 @@ HResult PoolGameApp::MsgProc(std::uint32_t message, std::uintptr_t wParam, std::
     if (RouteNetMessage(message, wParam, lParam))
         return ResultOk;
     if (modalPage != nullptr) {
+        if (message == WM_LBUTTONDOWN)
+            networkNotice.clear(); // read: a click may start the next attempt
         if (!modalPage->HandleMessage(message, wParam, lParam))
             modalPage = nullptr;
     } else {

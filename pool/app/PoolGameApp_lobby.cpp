@@ -59,8 +59,10 @@ bool PoolGameApp::RouteNetMessage(std::uint32_t message, std::uintptr_t wParam,
     if (!IsNetMessage(message))
         return false;
     const std::optional<LobbyNetMessage> taken = lobbyClient.TakeMessage(message, wParam, lParam);
-    if (!taken)
-        return true; // of a connection given up since
+    if (!taken) {
+        RoutePeerMessage(message, wParam, lParam);
+        return true; // else of a connection given up since
+    }
     lobbyClient.Handle(*taken);
     SyncLobbyLinks();
     if (message == WM_NET_CLOSED) {
@@ -90,6 +92,10 @@ bool PoolGameApp::RouteNetMessage(std::uint32_t message, std::uintptr_t wParam,
 
 void PoolGameApp::PollLobbyClosed()
 {
+    if (lobbyClient.PollLoginTimeout()) {
+        SyncLobbyLinks();
+        LeaveDeadLobbyScreens();
+    }
     const bool closed = lobbyClient.PollClosed();
     SyncLobbyLinks();
     if (closed && modalPage == nullptr && playActive)
@@ -113,7 +119,11 @@ void PoolGameApp::LeaveDeadLobbyScreens()
 
 void PoolGameApp::SyncLobbyLinks()
 {
-    lobbySocket = lobbyClient.Socket();
+    // A joining side sends what the lobby would carry through its connection to the host.
+    lobbySocket = menuBar.IsChecked(MenuBar::InternetLobby) || !peerLink.Joining()
+                      ? lobbyClient.Socket()
+                      : peerLink.JoinSocket();
+    hostSocket = peerLink.HostSocket();
     lobbyIds = lobbyClient.Ids();
     matchIds = lobbyClient.Match();
 }
@@ -182,6 +192,9 @@ void PoolGameApp::StartContestGame()
 
 void PoolGameApp::ReturnToFrontEnd()
 {
+    // A peer game ends with its view: the opponent sees the connection close.
+    peerLink.Close();
+    SyncLobbyLinks();
     // A paused game (the result banner, Tab) holds the framework's pause count: without this
     // the front end would never draw another frame.
     if (!playRunning) {
@@ -252,16 +265,23 @@ void PoolGameApp::OnOpponentLeft()
 void PoolGameApp::OnLobbyWindowClose()
 {
     lobbyClient.OnWindowClose(menuBar.IsChecked(MenuBar::InternetLobby), modalPage == nullptr);
+    peerLink.Close();
     SyncLobbyLinks();
 }
 
 void PoolGameApp::SendChatLine()
 {
-    // Peer to peer has no connection behind it: a hosting side has nobody to send to.
-    const bool throughLobby =
-        menuBar.IsChecked(MenuBar::InternetLobby) || menuBar.IsChecked(MenuBar::JoinGame);
-    if (throughLobby)
+    if (menuBar.IsChecked(MenuBar::InternetLobby)) {
         lobbyClient.SendChat(chatBox.Value());
+        return;
+    }
+    // Peer to peer: the ids and match words mean nothing to the other side.
+    SyncLobbyLinks();
+    const Record record = BuildChatMessage({}, {}, chatBox.Value());
+    if (menuBar.IsChecked(MenuBar::JoinGame) && lobbySocket != nullptr)
+        lobbySocket->Send(record.data(), record.size());
+    if (menuBar.IsChecked(MenuBar::HostGame) && hostSocket != nullptr)
+        hostSocket->SendToPeer(record.data(), record.size());
 }
 
 bool PoolGameApp::OnChatKey(std::uint32_t message, std::uintptr_t wParam, std::intptr_t lParam)

@@ -20,6 +20,7 @@
 
 #include <algorithm>
 #include <array>
+#include <cstdio>
 
 namespace {
 
@@ -92,12 +93,14 @@ std::span<corvanta::Ball> PoolGameApp::BallsInPlay()
 HResult PoolGameApp::FrameMove()
 {
     PollLobbyClosed();
+    PollPeerClosed();
     if (!playActive || currentRules == nullptr)
         return ResultOk;
     StepCamera();
     if (!ballsRolling) {
         if (!camera.flightActive) {
-            if (control == ControlLocal && autoPlay && LobbyGame())
+            if (control == ControlLocal && autoPlay && prefs.GameMode() == 2 &&
+                (LobbyGame() || peerConnected))
                 AutoPlayTurn();
             else if (control == ControlLocal)
                 HumanTurn();
@@ -118,6 +121,8 @@ HResult PoolGameApp::FrameMove()
     corvanta::RunBallPass(BallsInPlay(), *currentRules, tableRange, {random, clock, &events});
 
     if (ballsRolling && AllBallsAtRest()) {
+        if (autoPlay)
+            LogBallsAtRest();
         const ShotEndReport report = EndOfShot();
         ballsRolling = false;
         minFrameInterval = aimFrameInterval;
@@ -131,6 +136,22 @@ HResult PoolGameApp::FrameMove()
         }
     }
     return ResultOk;
+}
+
+void PoolGameApp::LogBallsAtRest()
+{
+    // Exact values (hexadecimal floats), so two programs' tables can be compared bit for bit.
+    static int shots = 0;
+    std::string line = "balls at rest after shot " + std::to_string(++shots) + ":";
+    for (const corvanta::Ball& ball : BallsInPlay()) {
+        char text[96];
+        std::snprintf(text, sizeof text, " %d:%a,%a,%d", ball.id,
+                      static_cast<double>(ball.position.x), static_cast<double>(ball.position.z),
+                      static_cast<int>(ball.onTable));
+        line += text;
+    }
+    std::fprintf(stderr, "%s\n", line.c_str());
+    std::fflush(stderr);
 }
 
 ShotEndReport PoolGameApp::EndOfShot()

@@ -15,6 +15,7 @@
 #include "Hooks.h"
 
 #include <algorithm>
+#include <cstdio>
 
 using corvanta::Ball;
 using corvanta::Vec3;
@@ -202,6 +203,8 @@ void PoolGameApp::SendGameShot(const Vec3& velocity, const Vec3& spin, const Vec
     for (const Ball& ball : BallsInPlay())
         shot.balls.push_back({ball.position.x, ball.position.z});
     const bool lobby = menuBar.IsChecked(MenuBar::InternetLobby);
+    if (autoPlay)
+        std::fprintf(stderr, "shot sent\n");
     SendGameRecord(
         BuildGameShot(lobby ? lobbyIds : LobbyIds{}, lobby ? matchIds : MatchIds{}, shot));
 }

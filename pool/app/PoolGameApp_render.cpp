@@ -77,6 +77,7 @@ HResult PoolGameApp::Render()
         return ResultOk;
     if (modalPage != nullptr) {
         modalPage->Render();
+        DrawNetworkNotice();
     } else {
         RenderScene();
         RenderHud();

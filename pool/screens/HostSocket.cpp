@@ -6,7 +6,9 @@
 
 HostSocket::~HostSocket()
 {
+    // The listening thread appends to the list: it ends before the peers go.
     Close();
+    const std::lock_guard lock(peersLock_);
     peers_.clear();
 }
 
@@ -16,12 +18,20 @@ int HostSocket::OnAccept(WinSocket& socket, int)
     if (peer->Accept(socket) != SocketOk) {
         return 1;
     }
+    const std::lock_guard lock(peersLock_);
     peers_.push_back(std::move(peer));
     return 0;
 }
 
+std::size_t HostSocket::PeerCount() const
+{
+    const std::lock_guard lock(peersLock_);
+    return peers_.size();
+}
+
 int HostSocket::SendToPeer(const std::uint8_t* bytes, std::size_t length)
 {
+    const std::lock_guard lock(peersLock_);
     if (peers_.size() != 1) {
         return 0;
     }
@@ -37,22 +47,49 @@ GameHostSocket::~GameHostSocket()
     Close();
 }
 
-int GameHostSocket::OnAccept(WinSocket& socket, int error)
+int GameHostSocket::OnAccept(WinSocket& socket, int)
 {
-    const int result = HostSocket::OnAccept(socket, error);
-    if (result == 0 && post_) {
-        post_(WM_NET_SETTINGS, 0);
+    auto peer = std::make_unique<LobbySocket>(inbox_, post_, RecordSource::PeerJoiner);
+    if (peer->Accept(socket) != SocketOk) {
+        return 1;
     }
-    return result;
+    const std::lock_guard lock(peersLock_);
+    if (!peers_.empty()) {
+        NetLog("a second player tried to join from " + peer->Address() + "; refused");
+        return 1; // the refused connection closes as it goes
+    }
+    // Announced before its thread runs, so only one thread ever posts for the connection.
+    peer->Announce(WM_NET_SETTINGS);
+    if (peer->StartReading() != SocketOk) {
+        NetLog("the opponent's network thread could not start; connection closed");
+        return 1;
+    }
+    peers_.push_back(std::move(peer));
+    return 0;
 }
 
-int GameHostSocket::OnClose(WinSocket&, int error)
+int GameHostSocket::OnClose(WinSocket&, int)
 {
-    if (!peers_.empty()) {
-        peers_.pop_front();
+    std::unique_ptr<WinSocket> gone;
+    {
+        const std::lock_guard lock(peersLock_);
+        if (!peers_.empty()) {
+            gone = std::move(peers_.front());
+            peers_.pop_front();
+        }
     }
-    if (post_) {
-        post_(WM_NET_CLOSED, error);
-    }
+    gone.reset(); // joins its thread outside the lock; its own close posted WM_NET_CLOSED
     return 0;
+}
+
+bool GameHostSocket::TakeNetEvent(const SDL_Event& event)
+{
+    const std::lock_guard lock(peersLock_);
+    return !peers_.empty() && static_cast<LobbySocket&>(*peers_.front()).TakeNetEvent(event);
+}
+
+bool GameHostSocket::PeerClosed() const
+{
+    const std::lock_guard lock(peersLock_);
+    return !peers_.empty() && static_cast<const LobbySocket&>(*peers_.front()).Closed();
 }

@@ -4,6 +4,8 @@
 
 #include <SDL.h>
 
+#include <chrono>
+#include <cstring>
 #include <utility>
 
 namespace {
@@ -19,7 +21,10 @@ std::string Cut(std::string_view text, std::size_t size)
 
 LobbyClient::LobbyClient(LobbyClientServices& services, LobbyServerAddress address,
                          LobbyInbox& inbox)
-    : services_(services), address_(std::move(address)), inbox_(inbox)
+    : services_(services), address_(std::move(address)), inbox_(inbox), clock_([] {
+          return std::chrono::duration<double>(std::chrono::steady_clock::now().time_since_epoch())
+              .count();
+      })
 {
 }
 
@@ -40,6 +45,7 @@ bool LobbyClient::OpenSocket(int& result)
 
 void LobbyClient::FreeSocket()
 {
+    awaitingLoginReply_ = false;
     socket_.reset();
     statsConnection_ = false;
 }
@@ -95,6 +101,8 @@ void LobbyClient::OnConnect(int error)
     }
     if (error != 0) {
         NetLog("lobby connection failed (error " + std::to_string(error) + ")");
+        services_.ShowNetworkNotice(std::string("Could not connect to the lobby server (") +
+                                    std::strerror(error) + ")");
         loginWanted_ = false;
         statsWanted_ = false;
         FreeSocket();
@@ -107,6 +115,8 @@ void LobbyClient::OnConnect(int error)
     if (mayLogin_ && loginWanted_) {
         if (SendRecord(BuildLogin(loginId_, password_)) == SocketOk) {
             mayLogin_ = false;
+            awaitingLoginReply_ = true;
+            loginSentAt_ = clock_();
         }
         services_.LobbyWait(LoginSentWaitMs);
         loginWanted_ = false;
@@ -121,6 +131,9 @@ int LobbyClient::Close()
 
 void LobbyClient::OnClosed()
 {
+    if (awaitingLoginReply_) {
+        services_.ShowNetworkNotice("The lobby server closed the connection without a login");
+    }
     FreeSocket();
     mayLogin_ = true;
     loginWanted_ = false;
@@ -169,6 +182,9 @@ void LobbyClient::Handle(const LobbyNetMessage& message)
             Close();
         }
         break;
+    case WM_NET_LOGIN_REPLY:
+        awaitingLoginReply_ = false;
+        break;
     case WM_NET_CLOSED:
         OnClosed();
         break;
@@ -183,6 +199,18 @@ bool LobbyClient::PollClosed()
         return false;
     }
     OnClosed();
+    return true;
+}
+
+bool LobbyClient::PollLoginTimeout()
+{
+    if (!awaitingLoginReply_ || clock_() - loginSentAt_ < LoginReplyTimeoutSeconds) {
+        return false;
+    }
+    NetLog("the lobby server did not answer the login; connection given up");
+    awaitingLoginReply_ = false;
+    OnClosed();
+    services_.ShowNetworkNotice("The lobby server did not answer the login; please try again");
     return true;
 }
 

@@ -10,6 +10,7 @@
 #include "LobbySocket.h"
 
 #include <cstdint>
+#include <functional>
 #include <memory>
 #include <optional>
 #include <string>
@@ -28,6 +29,9 @@ public:
     // Renders one frame of the game view with `text` as its notice line, presents it and
     // waits `ms` milliseconds as LobbyWait does.
     virtual void LobbyNotice(const std::string& text, int ms) = 0;
+    // A connection or login that failed: the message shows in the window (over the front end)
+    // until the player's next click.
+    virtual void ShowNetworkNotice(const std::string& /*text*/) {}
 };
 
 // A network message of the lobby connection, taken from its SDL event.
@@ -44,6 +48,8 @@ public:
     static constexpr int ForfeitNoticeMs = 2000;
     static constexpr int CloseForfeitWaitMs = 300;
     static constexpr int LoginSentWaitMs = 100;
+    // Seconds a sent login waits for its reply before the connection is given up.
+    static constexpr double LoginReplyTimeoutSeconds = 15.0;
 
     LobbyClient(LobbyClientServices& services, LobbyServerAddress address,
                 LobbyInbox& inbox = GetLobbyInbox());
@@ -81,6 +87,12 @@ public:
     // Once per frame: true once when the connection has closed, whose event may be late; the
     // close has then been handled (OnClosed).
     bool PollClosed();
+    // Once per frame: true once when a sent login went unanswered past its time-out; the
+    // connection is then freed (the next press logs in) and the window says so.
+    bool PollLoginTimeout();
+    // Seconds on a steady clock; the time-out is measured with it (tests move it by hand).
+    void SetClock(std::function<double()> clock) { clock_ = std::move(clock); }
+    bool AwaitingLoginReply() const { return awaitingLoginReply_; }
 
     // Requests; each sends one record and returns Send's result, -1 without a connection.
     int EnterRoom(std::int32_t room);
@@ -143,4 +155,7 @@ private:
     std::int32_t table_ = -1;
     MatchIds match_;
     bool leftGame_ = false;
+    std::function<double()> clock_;
+    bool awaitingLoginReply_ = false; // a Login went out on this connection, no reply yet
+    double loginSentAt_ = 0.0;
 };

@@ -5,6 +5,7 @@
 
 #include <cstddef>
 #include <cstdint>
+#include <optional>
 #include <span>
 #include <vector>
 
@@ -23,3 +24,9 @@ struct FrameResult {
 // they took. A trailing partial record is left for the next call. Never reads past `buffer`.
 FrameResult CutLobbyRecords(std::span<const std::uint8_t> buffer,
                             std::vector<FramedRecord>& records);
+
+// The body size of each type one side knows; nothing for a type it does not.
+using BodySizeOf = std::optional<std::size_t> (*)(std::uint32_t type);
+// The same cut with the record sizes of another side (a peer's, PeerBodySize).
+FrameResult CutRecords(std::span<const std::uint8_t> buffer, std::vector<FramedRecord>& records,
+                       BodySizeOf bodySize);

@@ -5,7 +5,7 @@
 RoomPlayer ParseRoomPlayer(std::span<const std::uint8_t> bytes)
 {
     const RecordReader reader(bytes);
-    return {std::string(reader.Text(0, 16)), reader.U32(16), reader.I32(20), reader.I32(24)};
+    return {reader.ShownText(0, 16), reader.U32(16), reader.I32(20), reader.I32(24)};
 }
 
 TableActionEvent ParseTableActionEvent(std::span<const std::uint8_t> record)
@@ -24,6 +24,30 @@ MatchStartEvent ParseMatchStart(std::span<const std::uint8_t> record)
 {
     const RecordReader reader(record);
     return {reader.U32(8), reader.U32(16), reader.U32(20), reader.U32(24)};
+}
+
+void LobbyInbox::SetPeerName(const std::string& name)
+{
+    const std::lock_guard lock(storeLock_);
+    peerName_ = name;
+}
+
+std::string LobbyInbox::GetPeerName() const
+{
+    const std::lock_guard lock(storeLock_);
+    return peerName_;
+}
+
+void LobbyInbox::SetPeerSettings(const PeerSettings& settings)
+{
+    const std::lock_guard lock(storeLock_);
+    peerSettings_ = settings;
+}
+
+PeerSettings LobbyInbox::GetPeerSettings() const
+{
+    const std::lock_guard lock(storeLock_);
+    return peerSettings_;
 }
 
 void LobbyInbox::SetServerStats(const ServerStats& stats)

@@ -58,6 +58,13 @@ struct ChatMessage {
     std::uint32_t lastWord = 0;
 };
 
+// The game settings a hosting peer sends to the one who joins.
+struct PeerSettings {
+    std::int32_t gameType = 0;
+    std::int32_t hostBreaks = 0; // 1: the host breaks
+    std::string hostName;        // at most 32 characters, shown
+};
+
 // The start positions (x, z) of the cue ball and the nine balls of the tournament rack.
 using ContestRack = std::array<BallXZ, 10>;
 
@@ -103,6 +110,11 @@ public:
     ContestRack GetContestRack() const;
     void SetRoomState(RoomState state);
     RoomState GetRoomState() const;
+    // Peer to peer: the joiner's name (host side) and the host's settings (joining side).
+    void SetPeerName(const std::string& name);
+    std::string GetPeerName() const;
+    void SetPeerSettings(const PeerSettings& settings);
+    PeerSettings GetPeerSettings() const;
 
     // Each push returns false, queueing nothing, when its queue is full.
     bool PushRoomEvent(std::span<const std::uint8_t> record);
@@ -121,6 +133,8 @@ private:
     std::string news_;
     ChatMessage chat_;
     ContestRack rack_{};
+    std::string peerName_;
+    PeerSettings peerSettings_;
 
     mutable std::mutex roomStateLock_;
     RoomState roomState_;

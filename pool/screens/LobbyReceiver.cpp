@@ -44,7 +44,7 @@ PlayerProfile ReadProfile(const RecordReader& reader)
     profile.wins = reader.I32(24);
     profile.losses = reader.I32(28);
     profile.coins = reader.I32(32);
-    profile.nickName = reader.Text(44, 16);
+    profile.nickName = reader.ShownText(44, 16);
     profile.profileTextA = reader.Text(60, 16);
     profile.profileTextB = reader.Text(76, 16);
     profile.clubMember = reader.U8(92) == 1;
@@ -72,13 +72,13 @@ RoomState ReadRoomState(std::span<const std::uint8_t> record)
 
 ChatMessage ReadChat(const RecordReader& reader)
 {
-    return {reader.U32(16), reader.U32(20), std::string(reader.Text(24, 80)), reader.U32(104)};
+    return {reader.U32(16), reader.U32(20), reader.ShownText(24, 80), reader.U32(104)};
 }
 
 } // namespace
 
-LobbyReceiver::LobbyReceiver(LobbyInbox& inbox, NetPost post)
-    : inbox_(inbox), post_(std::move(post))
+LobbyReceiver::LobbyReceiver(LobbyInbox& inbox, NetPost post, RecordSource source)
+    : inbox_(inbox), post_(std::move(post)), source_(source)
 {
 }
 
@@ -89,9 +89,10 @@ bool LobbyReceiver::Feed(std::span<const std::uint8_t> bytes)
     }
     pending_.insert(pending_.end(), bytes.begin(), bytes.end());
     framed_.clear();
-    const FrameResult result = CutLobbyRecords(pending_, framed_);
+    const bool peer = source_ != RecordSource::LobbyServer;
+    const FrameResult result = CutRecords(pending_, framed_, peer ? PeerBodySize : LobbyBodySize);
     for (const FramedRecord& record : framed_) {
-        if (!Apply(record)) {
+        if (!(peer ? ApplyPeer(record) : Apply(record))) {
             framed_.clear();
             corrupt_ = true;
             pending_.clear();
@@ -104,7 +105,8 @@ bool LobbyReceiver::Feed(std::span<const std::uint8_t> bytes)
     if (result.corrupt) {
         const RecordReader reader(pending_);
         NetLog("unknown record type " + std::to_string(reader.U32(0)) + " with length " +
-               std::to_string(reader.U32(4)) + "; closing the lobby connection");
+               std::to_string(reader.U32(4)) + "; closing the " + (peer ? "peer" : "lobby") +
+               " connection");
         corrupt_ = true;
         pending_.clear();
         return false;
@@ -143,7 +145,7 @@ bool LobbyReceiver::Apply(const FramedRecord& record)
         inbox_.SetProfile(ReadProfile(reader));
         break;
     case MsgLobbyNews:
-        inbox_.SetNews(std::string(reader.Text(16, 200)));
+        inbox_.SetNews(reader.ShownText(16, 200));
         break;
     case MsgMatchStart:
         // Game messages of the new match may follow in the same read, before the main thread
@@ -182,15 +184,7 @@ bool LobbyReceiver::Apply(const FramedRecord& record)
     case MsgGameShot:
     case MsgCueBallPlaced:
     case MsgCueAim:
-        // Queued as they come, values that are not numbers included: dropping a shot would
-        // leave the turn waiting for ever, so the turn replaces such values where it applies
-        // them.
-        if (!inbox_.PushGameMessage(record.bytes)) {
-            NetLog("game-message queue full (" + std::to_string(LobbyInbox::MaxQueuedRecords) +
-                   " records); closing the lobby connection");
-            return false;
-        }
-        break;
+        return QueueGameMessage(record);
     case MsgChatMessage:
         inbox_.SetChat(ReadChat(reader));
         Post(WM_NET_CHAT);
@@ -198,6 +192,51 @@ bool LobbyReceiver::Apply(const FramedRecord& record)
     case MsgGameSettings:
         // Peer-to-peer play is not connected, so nobody may change the game through it.
         NetLog("game settings from the lobby server ignored");
+        break;
+    default:
+        break;
+    }
+    return true;
+}
+
+bool LobbyReceiver::QueueGameMessage(const FramedRecord& record)
+{
+    // Queued as they come, values that are not numbers included: dropping a shot would leave
+    // the turn waiting for ever, so the turn replaces such values where it applies them.
+    if (!inbox_.PushGameMessage(record.bytes)) {
+        NetLog("game-message queue full (" + std::to_string(LobbyInbox::MaxQueuedRecords) +
+               " records); closing the connection");
+        return false;
+    }
+    return true;
+}
+
+bool LobbyReceiver::ApplyPeer(const FramedRecord& record)
+{
+    const RecordReader reader(record.bytes);
+    switch (record.known ? record.type : 0) {
+    case MsgGameShot:
+    case MsgCueBallPlaced:
+    case MsgCueAim:
+        return QueueGameMessage(record);
+    case MsgChatMessage:
+        inbox_.SetChat(ReadChat(reader));
+        Post(WM_NET_CHAT);
+        break;
+    case MsgPeerName:
+        if (source_ == RecordSource::PeerJoiner) {
+            inbox_.SetPeerName(reader.ShownText(16, 32));
+            Post(WM_NET_PEER_NAME);
+        }
+        break;
+    case MsgGameSettings:
+        if (source_ == RecordSource::PeerHost) {
+            // The host's game starts with these: what it sent before them is of no game here,
+            // and nothing it sends after them may be lost however late the main thread reads.
+            inbox_.ClearGameMessages();
+            inbox_.SetPeerSettings({reader.I32(16), reader.I32(20), reader.ShownText(24, 32)});
+            Post(WM_NET_SETTINGS);
+        }
         break;
     default:
         break;

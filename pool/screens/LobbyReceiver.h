@@ -13,9 +13,15 @@
 #include <span>
 #include <vector>
 
+// Who sends the stream: the lobby server, or in a peer-to-peer game the host (read by the
+// joiner, who takes the game settings) or the joiner (read by the host, who takes its name).
+// A peer's records are framed by the peer's sizes; what the other side does not send to this
+// one is skipped as an unknown type.
+enum class RecordSource { LobbyServer, PeerHost, PeerJoiner };
+
 class LobbyReceiver {
 public:
-    LobbyReceiver(LobbyInbox& inbox, NetPost post);
+    LobbyReceiver(LobbyInbox& inbox, NetPost post, RecordSource source = RecordSource::LobbyServer);
 
     // Takes the next bytes of the stream in any fragmentation. Returns false once the stream is
     // corrupt; from then on nothing more is handled.
@@ -28,10 +34,13 @@ public:
 private:
     // False when the record cannot be kept (its queue is full): the stream is then given up.
     bool Apply(const FramedRecord& record);
+    bool ApplyPeer(const FramedRecord& record);
+    bool QueueGameMessage(const FramedRecord& record);
     void Post(std::uint32_t message) const;
 
     LobbyInbox& inbox_;
     NetPost post_;
+    RecordSource source_;
     std::vector<std::uint8_t> pending_;
     std::vector<FramedRecord> framed_;
     bool corrupt_ = false;

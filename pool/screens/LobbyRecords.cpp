@@ -4,6 +4,22 @@
 #include <bit>
 #include <cstring>
 
+std::optional<std::size_t> PeerBodySize(std::uint32_t type)
+{
+    switch (type) {
+    case MsgGameShot:
+    case MsgCueBallPlaced:
+    case MsgCueAim:
+    case MsgChatMessage:
+    case MsgGameSettings:
+        return LobbyBodySize(type);
+    case MsgPeerName:
+        return 32;
+    default:
+        return std::nullopt;
+    }
+}
+
 std::optional<std::size_t> LobbyBodySize(std::uint32_t type)
 {
     switch (type) {
@@ -82,6 +98,23 @@ std::string_view RecordReader::Text(std::size_t offset, std::size_t size) const
     const auto* first = reinterpret_cast<const char*>(bytes_.data() + offset);
     const auto* zero = static_cast<const char*>(std::memchr(first, 0, available));
     return {first, zero != nullptr ? static_cast<std::size_t>(zero - first) : available};
+}
+
+std::string RecordReader::ShownText(std::size_t offset, std::size_t size) const
+{
+    return ::ShownText(Text(offset, size));
+}
+
+std::string ShownText(std::string_view text)
+{
+    std::string shown(text);
+    for (char& c : shown) {
+        const auto byte = static_cast<unsigned char>(c);
+        if (byte < 0x20 || byte == 0x7f) {
+            c = ' ';
+        }
+    }
+    return shown;
 }
 
 void RecordWriter::U32(std::size_t offset, std::uint32_t value)

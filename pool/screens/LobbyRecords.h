@@ -9,6 +9,7 @@
 #include <cstdint>
 #include <optional>
 #include <span>
+#include <string>
 #include <string_view>
 #include <vector>
 
@@ -90,6 +91,9 @@ struct BallXZ {
 // Body bytes the client reads after the header of a record it receives from the lobby server,
 // or nothing when the client does not know the type there.
 std::optional<std::size_t> LobbyBodySize(std::uint32_t type);
+// The same for a record a peer sends in a peer-to-peer game: the game messages, chat, the
+// joiner's name and the host's game settings.
+std::optional<std::size_t> PeerBodySize(std::uint32_t type);
 
 // Reads little-endian fields of a received record; every read is bounds-checked and a read
 // outside the record yields zero, so a short record can never be read past its end.
@@ -104,6 +108,8 @@ public:
     MessageHeader Header() const;
     // A text field of `size` bytes: up to its first zero, never more than `size` characters.
     std::string_view Text(std::size_t offset, std::size_t size) const;
+    // The same field as a text to show: its control characters replaced (ShownText).
+    std::string ShownText(std::size_t offset, std::size_t size) const;
     std::size_t Size() const { return bytes_.size(); }
 
 private:
@@ -130,6 +136,10 @@ private:
 };
 
 using Record = std::vector<std::uint8_t>;
+
+// A received text made safe to draw: every control character (0-31 and 127) becomes a space,
+// so a line break cannot run over a pane or forge a line of its own.
+std::string ShownText(std::string_view text);
 
 // Builders of the records the client sends, each exactly as long as its length word.
 Record BuildServerStatsRequest();

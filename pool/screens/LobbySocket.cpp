@@ -20,9 +20,10 @@ constexpr std::chrono::seconds RefusalLogInterval{10};
 
 } // namespace
 
-LobbySocket::LobbySocket(LobbyInbox& inbox, NetPost post)
+LobbySocket::LobbySocket(LobbyInbox& inbox, NetPost post, RecordSource source)
     : generation_(NextSocketGeneration()), post_(std::move(post)),
-      receiver_(inbox, [this](std::uint32_t message, int error) { Post(message, error); })
+      receiver_(
+          inbox, [this](std::uint32_t message, int error) { Post(message, error); }, source)
 {
 }
 

@@ -19,7 +19,8 @@
 class LobbySocket : public WinSocket {
 public:
     // Posts through `post`, or as SDL events stamped with this socket's generation when empty.
-    explicit LobbySocket(LobbyInbox& inbox = GetLobbyInbox(), NetPost post = {});
+    explicit LobbySocket(LobbyInbox& inbox = GetLobbyInbox(), NetPost post = {},
+                         RecordSource source = RecordSource::LobbyServer);
     ~LobbySocket() override;
 
     // The number stamped on this socket's SDL events; each Create starts a new one.
@@ -31,6 +32,10 @@ public:
     // Whether the connection has closed (the peer closed, reset, or it was shut down), with
     // the close's error; stays set until the next Create.
     bool Closed(int* error = nullptr) const;
+
+    // Posts `message` as this connection's own. Only where no network thread of this socket
+    // runs (before StartReading), as a hosting side announces a peer it accepted.
+    void Announce(std::uint32_t message) { Post(message, 0); }
 
     // Posts WM_NET_CONNECTED with the error (0 = connected).
     int OnConnect(WinSocket& socket, int error) override;

@@ -249,6 +249,10 @@ bool NetPlayScreen::WndProc(std::uint32_t message, std::uintptr_t wParam, std::i
                 OpenDocument(LobbySitePage("register.jsp"));
             if (loginButton.HitTest(x, y) && client != nullptr)
                 client->Lobin(loginIdBox.Value(), passwordBox.Value());
+        } else if (newGameButton.HitTest(x, y) && (Hosting() || Joining())) {
+            SaveSheet2();
+            newGameButton.hovered = false;
+            app->StartPeerGame(playerNameBox.Value(), Joining() ? hostAddressBox.Value() : "");
         } else if (continueAvailable && continueButton.HitTest(x, y)) {
             app->RestoreGameSettings();
             app->EnterGameView();

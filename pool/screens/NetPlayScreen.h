@@ -1,6 +1,6 @@
 // The network-play tab: the road into the Internet lobby (the server's counters, fetched at
-// every activation, and the login) and the peer-to-peer choices, which have no connection behind
-// them. A successful login makes the lobby screen, held here, current.
+// every activation, and the login) and the peer-to-peer choices, whose new game hosts or joins
+// a game. A successful login makes the lobby screen, held here, current.
 #pragma once
 
 #include "LobbyScreen.h"

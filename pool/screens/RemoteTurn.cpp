@@ -4,7 +4,6 @@
 
 #include <algorithm>
 #include <cmath>
-#include <limits>
 #include <string>
 
 namespace {
@@ -22,9 +21,12 @@ int Mend(float& value, float local, float limit)
     return 1;
 }
 
-int MendFinite(float& value, float local)
+int MendRange(float& value, float local, float low, float high)
 {
-    return Mend(value, local, std::numeric_limits<float>::max());
+    if (std::isfinite(value) && value >= low && value <= high)
+        return 0;
+    value = local;
+    return 1;
 }
 
 int MendPoint(Vec3f& p, const Vec3f& local)
@@ -33,9 +35,9 @@ int MendPoint(Vec3f& p, const Vec3f& local)
            Mend(p.z, local.z, kFarOffZ);
 }
 
-int MendVector(Vec3f& v, const corvanta::Vec3& local)
+int MendVector(Vec3f& v, const corvanta::Vec3& local, float limit)
 {
-    return MendFinite(v.x, local.x) + MendFinite(v.y, local.y) + MendFinite(v.z, local.z);
+    return Mend(v.x, local.x, limit) + Mend(v.y, local.y, limit) + Mend(v.z, local.z, limit);
 }
 
 Vec3f ToVec3f(const corvanta::Vec3& v)
@@ -47,7 +49,7 @@ void LogMended(std::uint32_t type, int count)
 {
     if (count > 0)
         NetLog("game message " + std::to_string(type) + ": " + std::to_string(count) +
-               " value(s) not a number or off the table; the local ones are used");
+               " value(s) not a number, off the table or past any stroke; the local ones are used");
 }
 
 } // namespace
@@ -56,9 +58,11 @@ int MendGameShot(GameShotData& shot, std::span<const corvanta::Ball> inPlay)
 {
     const corvanta::Ball still{};
     const corvanta::Ball& cue = inPlay.empty() ? still : inPlay[0];
-    int mended = MendVector(shot.velocity, cue.velocity) + MendVector(shot.spin, cue.spin);
+    // The local cue ball's own motion stands in; a ball at rest gives no stroke at all.
+    int mended = MendVector(shot.velocity, cue.velocity, kMaxStrokeSpeed) +
+                 MendVector(shot.spin, cue.spin, kMaxStrokeSpin);
     mended += MendPoint(shot.tip, ToVec3f(cue.position));
-    mended += MendFinite(shot.elevation, 0.0f);
+    mended += MendRange(shot.elevation, 0.0f, 0.0f, kMaxRemoteElevation);
     const std::size_t count = std::min(shot.balls.size(), inPlay.size());
     for (std::size_t i = 0; i < count; ++i) {
         mended += Mend(shot.balls[i].x, inPlay[i].position.x, kFarOffX);
@@ -75,7 +79,8 @@ int MendCueBallPlaced(Vec3f& position, std::span<const corvanta::Ball> inPlay)
 
 int MendCueAim(CueAimData& aim, const LocalCue& local)
 {
-    return MendFinite(aim.yaw, local.yaw) + MendFinite(aim.elevation, local.elevation) +
+    return Mend(aim.yaw, local.yaw, kMaxRemoteYaw) +
+           MendRange(aim.elevation, local.elevation, 0.0f, kMaxRemoteElevation) +
            MendPoint(aim.tip, local.tip);
 }
 

@@ -65,4 +65,8 @@ public:
     virtual void StartLobbyMatch(const RoomMatchInfo&) {}
     // The lobby's tournament rack arrived: the tournament game starts.
     virtual void StartContestGame() {}
+    // The network-play screen's new game in peer-to-peer mode: hosting listens and opens the
+    // game view waiting for an opponent; joining connects to `hostAddress` (dotted IPv4). A
+    // failure shows its message in the window and leaves the screen as it was.
+    virtual void StartPeerGame(std::string_view /*playerName*/, std::string_view /*hostAddress*/) {}
 };

@@ -114,6 +114,7 @@ int WinSocket::Connect()
         pendingConnectError_ = errno;
     }
     stop_ = false;
+    role_ = Role::Connecting;
     try {
         thread_ = std::thread(AcceptThread, this);
     } catch (const std::system_error&) {
@@ -127,7 +128,12 @@ int WinSocket::Accept(const WinSocket& listener)
 {
     Close();
     sendFailed_ = false;
+    readError_ = 0;
     StartConnection();
+    if (stopEvent_ >= 0) {
+        std::uint64_t drained = 0; // Close signalled it; the reading thread must not see that
+        [[maybe_unused]] const ssize_t n = ::read(stopEvent_, &drained, sizeof drained);
+    }
     stop_ = false;
     socklen_t size = sizeof peer_;
     handle_ = ::accept4(listener.handle_, reinterpret_cast<sockaddr*>(&peer_), &size,
@@ -144,6 +150,65 @@ int WinSocket::Accept(const WinSocket& listener)
         if (inet_ntop(AF_INET, &peer.sin_addr, text, sizeof text) != nullptr) {
             address_ = text;
         }
+    }
+    return SocketOk;
+}
+
+int WinSocket::Listen(int port)
+{
+    Close();
+    port_ = port;
+    address_ = "0.0.0.0";
+    pendingConnectError_ = 0;
+    readError_ = 0;
+    sendFailed_ = false;
+    StartConnection();
+    if (stopEvent_ >= 0) {
+        std::uint64_t drained = 0;
+        [[maybe_unused]] const ssize_t n = ::read(stopEvent_, &drained, sizeof drained);
+    }
+    handle_ = ::socket(AF_INET, SOCK_STREAM | SOCK_CLOEXEC | SOCK_NONBLOCK, 0);
+    if (handle_ < 0 || stopEvent_ < 0) {
+        Close();
+        return SocketCreateError;
+    }
+    const int one = 1;
+    ::setsockopt(handle_, SOL_SOCKET, SO_REUSEADDR, &one, sizeof one);
+    sockaddr_in local{};
+    local.sin_family = AF_INET;
+    local.sin_addr.s_addr = htonl(INADDR_ANY);
+    local.sin_port = htons(static_cast<std::uint16_t>(port));
+    if (::bind(handle_, reinterpret_cast<const sockaddr*>(&local), sizeof local) != 0) {
+        Close();
+        return SocketBindError;
+    }
+    if (::listen(handle_, 4) != 0) {
+        Close();
+        return SocketSelectError;
+    }
+    stop_ = false;
+    role_ = Role::Listening;
+    try {
+        thread_ = std::thread(AcceptThread, this);
+    } catch (const std::system_error&) {
+        Close();
+        return SocketThreadError;
+    }
+    return SocketOk;
+}
+
+int WinSocket::StartReading()
+{
+    if (handle_ < 0 || thread_.joinable() || stopEvent_ < 0) {
+        return SocketNoHandle;
+    }
+    stop_ = false;
+    role_ = Role::Accepted;
+    try {
+        thread_ = std::thread(AcceptThread, this);
+    } catch (const std::system_error&) {
+        stop_ = true;
+        return SocketThreadError;
     }
     return SocketOk;
 }
@@ -418,8 +483,35 @@ void WinSocket::WaitConnection()
     }
 }
 
+void WinSocket::WaitAccepts()
+{
+    while (!stop_) {
+        pollfd fds[2] = {{stopEvent_, POLLIN, 0}, {handle_, POLLIN, 0}};
+        const int ready = ::poll(fds, 2, -1);
+        if (ready < 0 && errno == EINTR) {
+            continue;
+        }
+        if (stop_ || ready < 0 || fds[0].revents != 0) {
+            return;
+        }
+        if ((fds[1].revents & POLLIN) != 0) {
+            Guarded([this] { OnAccept(*this, 0); });
+        } else if ((fds[1].revents & (POLLERR | POLLHUP | POLLNVAL)) != 0) {
+            return; // the listening socket is gone
+        }
+    }
+}
+
 void WinSocket::RunThread()
 {
+    if (role_ == Role::Listening) {
+        WaitAccepts();
+        return;
+    }
+    if (role_ == Role::Accepted) {
+        WaitConnection();
+        return;
+    }
     if (pendingConnectError_ != 0) {
         Guarded([this] { OnConnect(*this, pendingConnectError_); });
         stop_ = true;

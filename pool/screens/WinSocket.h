@@ -55,6 +55,13 @@ public:
     int Connect();
     // Takes the next pending connection of a listening socket; starts no thread.
     int Accept(const WinSocket& listener);
+    // Listens on every local IPv4 address at `port`; the thread calls OnAccept for each pending
+    // connection. 4 when no socket could be made, 6 when the port is taken, 7 when listening
+    // failed, 5 when the thread could not start.
+    int Listen(int port);
+    // After a successful Accept: starts the thread that reads the accepted connection (OnRead,
+    // then OnClose once), as a connected socket's does.
+    int StartReading();
 
     // Sends the whole block or fails: never reports a partial send as success. A send that
     // stalls longer than the send time-out fails, and any failed send shuts the connection
@@ -106,6 +113,7 @@ private:
     friend int AcceptThread(WinSocket* socket);
 
     void RunThread();
+    void WaitAccepts();
     void WaitConnected();
     void WaitConnection();
     template <typename Handler> void Guarded(Handler&& handler);
@@ -121,6 +129,8 @@ private:
     std::atomic<bool> fault_{false};
     int handle_ = InvalidSocketHandle;
     int stopEvent_ = -1; // eventfd; readable once the thread is asked to stop
+    enum class Role { Connecting, Accepted, Listening };
+    Role role_ = Role::Connecting; // what the thread does: set before it starts
     int pendingConnectError_ = 0;
     int readError_ = 0;       // network thread only: the error a read ran into
     bool sendFailed_ = false; // owner's thread: the connection was shut down after a failed send

@@ -28,6 +28,7 @@ public:
         shown.push_back(caption + ": " + text);
     }
     void LobbyWait(int ms) override { waits.push_back(ms); }
+    void ShowNetworkNotice(const std::string& text) override { notices.push_back(text); }
     void LobbyNotice(const std::string& text, int ms) override
     {
         shown.push_back(text);
@@ -36,6 +37,7 @@ public:
 
     std::vector<std::string> shown;
     std::vector<int> waits;
+    std::vector<std::string> notices; // the in-window messages
 };
 
 // One client with its own inbox, as one program would hold it.
@@ -540,3 +542,50 @@ TEST_F(LobbyClientTest, AHostileServerLeavesTheClientUsable)
 }
 
 } // namespace
+
+// A server that takes the login and never answers: the time-out frees the socket and says so in
+// the window, and the next press logs in again instead of only sending a Logout.
+TEST_F(LobbyClientTest, AnUnansweredLoginTimesOutAndTheNextPressLogsIn)
+{
+    RawListener silent;
+    Client c(silent.Port());
+    double now = 1000.0;
+    c.client.SetClock([&] { return now; });
+    ASSERT_EQ(c.client.Lobin("alice", "alpha"), SocketOk);
+    ASSERT_TRUE(Pump({&c}, [&] { return c.client.AwaitingLoginReply(); }));
+    const int server = silent.AcceptOne();
+    ASSERT_GE(server, 0);
+    now += LobbyClient::LoginReplyTimeoutSeconds - 0.5;
+    EXPECT_FALSE(c.client.PollLoginTimeout());
+    EXPECT_TRUE(c.client.Connected());
+    now += 1.0;
+    EXPECT_TRUE(c.client.PollLoginTimeout());
+    EXPECT_FALSE(c.client.PollLoginTimeout()) << "once";
+    EXPECT_FALSE(c.client.Connected()) << "the socket is freed";
+    EXPECT_TRUE(c.client.MayLogin());
+    ASSERT_EQ(c.services.notices.size(), 1u);
+    EXPECT_NE(c.services.notices[0].find("did not answer"), std::string::npos);
+    // The next press opens a new connection that sends a Login, not a Logout.
+    ASSERT_EQ(c.client.Lobin("alice", "alpha"), SocketOk);
+    EXPECT_TRUE(c.client.LoginWanted());
+    ASSERT_TRUE(Pump({&c}, [&] { return c.client.AwaitingLoginReply(); }));
+    ::close(server);
+}
+
+// A failed connection and a server that closes before answering the login are said in the
+// window, not only in the log.
+TEST_F(LobbyClientTest, AFailedConnectionOrLoginIsShownInTheWindow)
+{
+    Client refused(ClosedPort());
+    ASSERT_EQ(refused.client.Lobin("alice", "alpha"), SocketOk);
+    ASSERT_TRUE(Pump({&refused}, [&] { return !refused.client.Connected(); }));
+    ASSERT_EQ(refused.services.notices.size(), 1u);
+    EXPECT_NE(refused.services.notices[0].find("Could not connect"), std::string::npos);
+
+    ServerThread server;
+    Client wrong(server.Port());
+    ASSERT_EQ(wrong.client.Lobin("alice", "wrong"), SocketOk);
+    ASSERT_TRUE(Pump({&wrong}, [&] { return !wrong.client.Connected(); }));
+    ASSERT_EQ(wrong.services.notices.size(), 1u);
+    EXPECT_NE(wrong.services.notices[0].find("without a login"), std::string::npos);
+}

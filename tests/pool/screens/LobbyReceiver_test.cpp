@@ -662,3 +662,31 @@ TEST(LobbyReceiverTest, AMatchStartDropsOnlyTheGameMessagesQueuedBeforeIt)
         EXPECT_EQ(GameMessagesLeftAfter(c.feeds), c.left) << ::testing::PrintToString(c.feeds);
     }
 }
+
+// Texts received from the server are shown, so they arrive without control characters: a news
+// of line breaks cannot run over the pane, a chat line cannot forge a line of its own.
+TEST(LobbyReceiverTest, ReceivedTextsKeepNoControlCharacters)
+{
+    ServerRecord state(3785, 5612);
+    state.U32(4, 1).Text(12, 16, "ann\r\nben").U32(28, 2001);
+    Bytes stream;
+    Append(stream, ServerRecord(3782, 200).Text(0, 200, "one\ntwo\x1b[2Jthree\x7f").Take());
+    Append(stream, ServerRecord(3781, 80).Text(28, 16, "ali\tce").Text(44, 16, "A\nB").Take());
+    Append(stream, ServerRecord(3797, 92).Text(8, 80, "hi\n[alice]: forged").Take());
+    Append(stream, state.Take());
+    Append(stream, ServerRecord(3784, 28).Text(0, 16, "new\bbie").Take());
+    LobbyInbox inbox;
+    LobbyReceiver receiver(inbox, nullptr);
+    ASSERT_TRUE(receiver.Feed(stream));
+    EXPECT_EQ(inbox.GetNews(), "one two [2Jthree ");
+    EXPECT_EQ(inbox.GetProfile().nickName, "ali ce");
+    EXPECT_EQ(inbox.GetProfile().profileTextA, "A\nB") << "sent back as received, never shown";
+    EXPECT_EQ(inbox.GetChat().text, "hi [alice]: forged");
+    ASSERT_EQ(inbox.GetRoomState().players.size(), 1u);
+    EXPECT_EQ(inbox.GetRoomState().players[0].name, "ann  ben");
+    std::vector<std::uint8_t> entered;
+    ASSERT_TRUE(inbox.PopRoomEvent(entered));
+    EXPECT_EQ(ParsePlayerEntered(entered).name, "new bie");
+    // Latin-1 letters are text, not control characters.
+    EXPECT_EQ(ShownText("J\xf6rg\x80"), "J\xf6rg\x80");
+}

@@ -193,3 +193,67 @@ TEST(AimThrottle, SendsOnlyPastFourTenthsOfARadian)
     EXPECT_EQ(throttle.LastSentYaw(), -0.1f);
     EXPECT_FALSE(throttle.ShouldSend(kNaN)) << "a yaw that is not a number is never sent";
 }
+
+// Finite but absurd values are bounded by what a local stroke can produce: each past its bound
+// takes the local value as a value that is not a number does; values a stroke can give pass.
+TEST_F(RemoteTable, FiniteValuesPastAnyLocalStrokeBecomeTheLocalOnes)
+{
+    const struct {
+        const char* what;
+        GameShotData shot;
+        CueAimData aim;
+        int replaced; // by the shot and the aim together
+    } cases[] = {
+        {"the strongest stroke",
+         [&] {
+             GameShotData s = Shot(kMaxStrokeSpeed);
+             s.spin = {kMaxStrokeSpin, -kMaxStrokeSpin, 0.0f};
+             s.elevation = kMaxRemoteElevation;
+             return s;
+         }(),
+         CueAimData{-kMaxRemoteYaw, kMaxRemoteElevation, {1, 1.2f, 1}}, 0},
+        {"a velocity of 3e38", Shot(3e38f), CueAimData{0.5f, 0.1f, {1, 1.2f, 1}}, 1},
+        {"spin and elevation of 1e30",
+         [&] {
+             GameShotData s = Shot(1.0f);
+             s.spin = {1e30f, 0.0f, -1e30f};
+             s.elevation = 1e30f;
+             return s;
+         }(),
+         CueAimData{100.0f, 1e30f, {1, 1.2f, 1}}, 5},
+        {"a cue below the cloth",
+         [&] {
+             GameShotData s = Shot(1.0f);
+             s.elevation = -0.5f;
+             return s;
+         }(),
+         CueAimData{0.5f, -0.5f, {1, 1.2f, 1}}, 2},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        GameShotData shot = c.shot;
+        CueAimData aim = c.aim;
+        EXPECT_EQ(MendGameShot(shot, balls) + MendCueAim(aim, local), c.replaced);
+        for (const float v : {shot.velocity.x, shot.velocity.y, shot.velocity.z})
+            EXPECT_LE(std::fabs(v), kMaxStrokeSpeed);
+        for (const float v : {shot.spin.x, shot.spin.y, shot.spin.z})
+            EXPECT_LE(std::fabs(v), kMaxStrokeSpin);
+        EXPECT_GE(shot.elevation, 0.0f);
+        EXPECT_LE(shot.elevation, kMaxRemoteElevation);
+        EXPECT_LE(std::fabs(aim.yaw), kMaxRemoteYaw);
+        EXPECT_GE(aim.elevation, 0.0f);
+        EXPECT_LE(aim.elevation, kMaxRemoteElevation);
+        if (c.replaced == 0) {
+            EXPECT_EQ(shot.velocity.x, kMaxStrokeSpeed);
+            EXPECT_EQ(aim.yaw, -kMaxRemoteYaw);
+        }
+    }
+    // Through the queue, as a lobby or peer record arrives: the cue ball at rest gives no stroke.
+    Lines log;
+    Arrive(BuildGameShot(ids, match, Shot(3e38f)));
+    Take();
+    ASSERT_TRUE(pending);
+    EXPECT_EQ(received.shot.velocity.x, 0.0f);
+    ASSERT_EQ(log.lines.size(), 1u);
+    EXPECT_NE(log.lines[0].find("past any stroke"), std::string::npos) << log.lines[0];
+}

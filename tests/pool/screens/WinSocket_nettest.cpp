@@ -315,7 +315,7 @@ std::vector<std::uint8_t> ReadExactly(int fd, std::size_t size)
     return bytes;
 }
 
-TEST(HostSocketTest, AcceptsPeersAndSendsOnlyToExactlyOne)
+TEST(HostSocketTest, AcceptsOneOpponentAndSendsOnlyToIt)
 {
     WinSocket listener;
     ASSERT_EQ(listener.Create("127.0.0.1", 0, 1), SocketOk);
@@ -354,20 +354,25 @@ TEST(HostSocketTest, AcceptsPeersAndSendsOnlyToExactlyOne)
     ASSERT_EQ(host.Peer(0).SendPacket({7, 0x01020304, {9, 8}}), SocketOk);
     EXPECT_EQ(ReadExactly(a.fd, 11), (std::vector<std::uint8_t>{7, 4, 3, 2, 1, 2, 0, 0, 0, 9, 8}));
 
+    // A game host keeps one opponent: a second joiner is closed at once (the plain host's two
+    // peers, to whom nothing is sent, are HostSocket_nettest's).
     const Accepted b{ConnectTo(port)};
     ASSERT_GE(b.fd, 0);
-    ASSERT_EQ(host.OnAccept(listener, 0), 0);
-    ASSERT_EQ(host.PeerCount(), 2u);
-    const std::vector<std::uint8_t> second = {4, 5};
-    EXPECT_EQ(host.SendToPeer(second.data(), second.size()), SocketOk); // two peers: nothing
+    EXPECT_EQ(host.OnAccept(listener, 0), 1);
+    ASSERT_EQ(host.PeerCount(), 1u);
+    EXPECT_EQ(posts.Count(WM_NET_SETTINGS), 1);
+    EXPECT_TRUE(ReadExactly(b.fd, 1).empty()) << "the refused joiner sees the close";
 
-    // A peer leaving drops the first entry; the one left then gets what is sent.
+    // The opponent leaving drops the first entry; the next joiner then gets what is sent.
     EXPECT_EQ(host.OnClose(host, 0), 0);
-    EXPECT_EQ(host.PeerCount(), 1u);
-    EXPECT_EQ(posts.Count(WM_NET_CLOSED), 1);
+    EXPECT_EQ(host.PeerCount(), 0u);
+    const Accepted c{ConnectTo(port)};
+    ASSERT_GE(c.fd, 0);
+    ASSERT_EQ(host.OnAccept(listener, 0), 0);
+    ASSERT_EQ(host.PeerCount(), 1u);
     const std::vector<std::uint8_t> third = {6};
     ASSERT_EQ(host.SendToPeer(third.data(), third.size()), SocketOk);
-    EXPECT_EQ(ReadExactly(b.fd, 1), third);
+    EXPECT_EQ(ReadExactly(c.fd, 1), third);
 }
 
 TEST(WinSocketTest, AFailedAcceptStillClearsTheStopFlag)
