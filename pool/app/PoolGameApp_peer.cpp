@@ -45,8 +45,6 @@ void PoolGameApp::DrawNetworkNotice()
     const int cy = (client.bottom - client.top) / 2;
     // In the page's right panel, between its last line and its buttons.
     const WidgetRect box{cx - 80, cy + 126, cx + 330, cy + 154};
-    // The fill takes its colour from the vertices whatever the last draw left set.
-    device->SetTextureStageState(0, TSS_COLOROP, TOP_SELECTARG2);
     DrawFilledRect(device.get(), box, 0xe0503232, true);
     DrawFrame(device.get(), box, 0x96c8c8ff);
     if (currentFont != nullptr)
