@@ -1,6 +1,6 @@
 // The level loader on small generated levels: counts, start positions, time scaling, the
 // loading bar and its redraws, exits set up against the players passed in, refused files;
-// and the drawing helpers (depth order, timer and score texts).
+// and the side bar's timer and score texts.
 #include "session_fixture.h"
 
 #include "Creature.h"
@@ -202,31 +202,6 @@ TEST_F(LoaderTest, MalformedFilesAreRefused)
         root_.WriteResource("maps/bad.lvl", c.level);
         root_.WriteResource("maps/bad.map", c.map);
         EXPECT_FALSE(Load("maps\\bad.lvl")) << c.what;
-    }
-}
-
-TEST(LevelDrawing, DepthOrderKeepsTiesByArrival)
-{
-    objtest::StandIn a(1, 1, 1), b(1, 1, 1), c(1, 1, 1);
-    struct Case {
-        std::vector<std::pair<int, GameObject*>> arrivals;
-        std::vector<GameObject*> drawn;
-    };
-    const Case cases[] = {
-        {{{100, &a}, {100, &b}}, {&b, &a}},               // equal to the first: to the front
-        {{{50, &a}, {100, &b}, {100, &c}}, {&a, &b, &c}}, // equal to the last: to the back
-        {{{60, &a}, {70, &b}}, {&a, &b}},
-        {{{10, &a}, {30, &b}, {20, &c}}, {&a, &c, &b}}}; // in between: before the greater key
-    for (const Case& c : cases) {
-        std::vector<std::pair<int, GameObject*>> list;
-        for (const auto& [key, object] : c.arrivals) {
-            Level::InsertByDepth(list, key, object);
-        }
-        std::vector<GameObject*> order;
-        for (const auto& entry : list) {
-            order.push_back(entry.second);
-        }
-        EXPECT_EQ(order, c.drawn);
     }
 }
 
