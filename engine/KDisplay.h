@@ -100,6 +100,10 @@ public:
     // From the window's creation until focus is lost or it is minimised.
     bool IsForeground() const { return foreground_; }
     bool QuitRequested() const { return quit_; }
+    // Whether the window was closed or the process asked to end (SIGTERM, SIGINT), looking at
+    // the waiting events without handling any: they stay queued for the next drain. Sets the
+    // quit flag when it finds the request.
+    bool LookForQuitRequest();
     void RequestQuit();
     void Minimize();
     void ShowMouseCursor();
