@@ -9,6 +9,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstdlib>
 #include <cstring>
 #include <string_view>
 #include <thread>
@@ -30,6 +31,20 @@ void SetContextAttributes()
     SDL_GL_SetAttribute(SDL_GL_ALPHA_SIZE, 0);
     SDL_GL_SetAttribute(SDL_GL_DEPTH_SIZE, 0);
     SDL_GL_SetAttribute(SDL_GL_STENCIL_SIZE, 0);
+}
+
+// With no display server answering, SDL falls back to a driver that shows no window. Such a
+// window is of no use to a player, so those drivers count only when asked for by name
+// (SDL_VIDEODRIVER, as tests do). The name of the unasked window-less driver, else null.
+const char* UnaskedWindowlessDriver()
+{
+    const char* driver = SDL_GetCurrentVideoDriver();
+    const char* asked = std::getenv("SDL_VIDEODRIVER");
+    if (driver == nullptr || (asked != nullptr && *asked != '\0')) {
+        return nullptr;
+    }
+    const std::string_view name(driver);
+    return name == "offscreen" || name == "dummy" || name == "evdev" ? driver : nullptr;
 }
 
 bool ExtensionListed(std::string_view list, std::string_view name)
@@ -217,6 +232,15 @@ bool KDisplay::ProbeHardwareAcceleration()
         accelerated_ = false;
         return false;
     }
+    if (const char* driver = UnaskedWindowlessDriver()) {
+        Log(1, std::string("KDisplay::ProbeHardwareAcceleration: no display to show a window on "
+                           "(SDL fell back to its window-less \"") +
+                   driver + "\" video driver)");
+        SDL_QuitSubSystem(SDL_INIT_VIDEO);
+        probed_ = true;
+        accelerated_ = false;
+        return false;
+    }
     SetContextAttributes();
     // Any GL context counts: Mesa's software renderer is what runs under Xvfb.
     SDL_Window* probe = SDL_CreateWindow("Quellbay engine probe", 30, 30, 256, 256,
@@ -257,6 +281,13 @@ bool KDisplay::OpenWindow(short width, short height, short bitsPerPixel, bool wi
         return false;
     }
     videoStarted_ = true;
+    if (const char* driver = UnaskedWindowlessDriver()) {
+        Log(1, std::string("KDisplay::OpenWindow: no display to show a window on (SDL fell back "
+                           "to its window-less \"") +
+                   driver + "\" video driver)");
+        Close();
+        return false;
+    }
     SetContextAttributes();
     if (!CreateWindow(windowed, title)) {
         Close();
