@@ -520,6 +520,7 @@ void KDisplay::RequestQuit()
 
 void KDisplay::Minimize()
 {
+    ++minimizeRequests_;
     if (window_ != nullptr) {
         SDL_MinimizeWindow(window_);
     }

@@ -106,6 +106,8 @@ public:
     bool LookForQuitRequest();
     void RequestQuit();
     void Minimize();
+    // Minimize calls so far (a window manager may ignore them; tests count the requests).
+    int GetMinimizeRequests() const { return minimizeRequests_; }
     void ShowMouseCursor();
     void HideMouseCursor();
 
@@ -149,6 +151,7 @@ private:
     bool foreground_ = false;
     bool videoStarted_ = false;
     bool vsyncOff_ = false; // a negative cap asked for one frame without vertical sync
+    int minimizeRequests_ = 0;
     KFramePacer pacer_;
     KMessageHandler handler_;
 
