@@ -47,6 +47,23 @@ const char* UnaskedWindowlessDriver()
     return name == "offscreen" || name == "dummy" || name == "evdev" ? driver : nullptr;
 }
 
+// SDL_InitSubSystem(SDL_INIT_VIDEO), tried again for a while when SDL fell back to a window-less
+// driver it was not asked for: an X server that resets as its last client leaves refuses the
+// next one for a moment. The result of the last try.
+int StartVideo()
+{
+    constexpr int kTries = 20;
+    constexpr std::uint32_t kPause = 100; // ms
+    for (int attempt = 1;; ++attempt) {
+        const int result = SDL_InitSubSystem(SDL_INIT_VIDEO);
+        if (result != 0 || UnaskedWindowlessDriver() == nullptr || attempt == kTries) {
+            return result;
+        }
+        SDL_QuitSubSystem(SDL_INIT_VIDEO);
+        KSystem::Sleep(kPause);
+    }
+}
+
 bool ExtensionListed(std::string_view list, std::string_view name)
 {
     for (std::size_t at = list.find(name); at != std::string_view::npos;
@@ -226,7 +243,7 @@ bool KDisplay::ProbeHardwareAcceleration()
     if (probed_) {
         return accelerated_;
     }
-    if (SDL_InitSubSystem(SDL_INIT_VIDEO) != 0) {
+    if (StartVideo() != 0) {
         Log(1, std::string("KDisplay::ProbeHardwareAcceleration: no video: ") + SDL_GetError());
         probed_ = true;
         accelerated_ = false;
@@ -275,7 +292,7 @@ bool KDisplay::OpenWindow(short width, short height, short bitsPerPixel, bool wi
             1, "KDisplay::OpenWindow: desktop colour depth left as it is (%d bits asked for)",
             bitsPerPixel);
     }
-    if (SDL_InitSubSystem(SDL_INIT_VIDEO) != 0) {
+    if (StartVideo() != 0) {
         Log(1, std::string("KDisplay::OpenWindow: no video: ") + SDL_GetError());
         KSystem::ShowMessage("Could not initialize openGL", "Please install your video drivers");
         return false;
