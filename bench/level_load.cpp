@@ -1,12 +1,15 @@
 // Loading a 256 x 256 level of three layers: about 30 % walls in layer 0, 3 % containers and
 // keys in layer 1 and 2 % enemy creatures in layer 2, built from the bundled object files. The
 // loading screen's redraw is replaced by a counter. Counters: redraws and objects placed.
+// The same load in a window: the loading screen drawn and presented at the session's cap of
+// 40 frames a second, each redraw shown only once a frame period has passed.
 #include "Game.h"
 #include "KDisplay.h"
 #include "Level.h"
 #include "Menu.h"
 #include "MenuHandler.h"
 #include "MenuServices.h"
+#include "QuellbaySettings.h"
 #include "XGraphics.h"
 #include "XLogManager.h"
 
@@ -157,6 +160,76 @@ void BM_LevelLoad(benchmark::State& state)
     state.counters["placed"] = static_cast<double>(placed);
 }
 BENCHMARK(BM_LevelLoad)->Arg(256)->Unit(benchmark::kMillisecond);
+
+// The application as the session sees it: a window and nothing else.
+class WindowHost : public GameHost {
+public:
+    explicit WindowHost(XGraphics& graphics) : graphics_(graphics) {}
+    XGraphics* GetGraphics() override { return &graphics_; }
+    XInputMgr* GetInput() override { return nullptr; }
+    SoundManager* GetSound() const override { return nullptr; }
+    HighScores* GetHighScores() const override { return nullptr; }
+    const QuellbaySettings& GetSettings() const override { return settings_; }
+    bool PlaySong(const std::string&, bool) override { return false; }
+    bool StartMusic() override { return false; }
+    bool ShowMenus(const std::string&) override { return false; }
+    MenuManager* GetMenuManager() override { return nullptr; }
+    void DeleteGame() override {}
+    bool ActivateGameControls() override { return true; }
+    bool ActivateMenuControls() override { return true; }
+
+private:
+    XGraphics& graphics_;
+    QuellbaySettings settings_;
+};
+
+// A session whose loading-screen redraw draws the loading menu and presents it, as the
+// session's loading phase does.
+class PresentingGame : public Game {
+public:
+    explicit PresentingGame(WindowHost& host) : Game(host) {}
+    void Frame() override
+    {
+        GetLoadingMenu()->Draw();
+        GetHost()->GetGraphics()->Flip();
+    }
+};
+
+void BM_LevelLoad_InWindow(benchmark::State& state)
+{
+    const int side = static_cast<int>(state.range(0));
+    XLogManager::Instance()->SetLevel(0);
+    XLogManager::Instance()->GetLog()->UseConsoleOutput(false);
+    BenchRoot root(side);
+    XGraphics graphics;
+    if (!graphics.Init(false, 640, 480, 32, "bench", true)) {
+        state.SkipWithError("no display");
+        return;
+    }
+    graphics.GetDisplay().SetFrameRateCap(Game::kDefaultFramesPerSecond);
+    LoadingMenuHost menus(graphics);
+    WindowHost host(graphics);
+    long redraws = 0;
+    long shown = 0;
+    for (auto _ : state) {
+        state.PauseTiming();
+        auto game = std::make_unique<PresentingGame>(host);
+        game->SetLevel(std::make_unique<Level>(game.get()));
+        state.ResumeTiming();
+        if (!game->GetLevel()->Load("0:benchmaps\\big.lvl", nullptr, nullptr, "", 0)) {
+            state.SkipWithError("the level was refused");
+            break;
+        }
+        state.PauseTiming();
+        redraws = game->GetLoadingRedraws();
+        shown = game->GetLoadingFramesShown();
+        game.reset();
+        state.ResumeTiming();
+    }
+    state.counters["redraws"] = static_cast<double>(redraws);
+    state.counters["shown"] = static_cast<double>(shown);
+}
+BENCHMARK(BM_LevelLoad_InWindow)->Arg(256)->Unit(benchmark::kMillisecond)->Iterations(3);
 
 // One real redraw of the loading screen in a window (needs a display, e.g. Xvfb): the menu
 // drawn and the buffers flipped, without the frame cap. With the session's cap of 40 frames a

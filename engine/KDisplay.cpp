@@ -9,6 +9,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstdlib>
 #include <cstring>
 #include <string_view>
 #include <thread>
@@ -30,6 +31,37 @@ void SetContextAttributes()
     SDL_GL_SetAttribute(SDL_GL_ALPHA_SIZE, 0);
     SDL_GL_SetAttribute(SDL_GL_DEPTH_SIZE, 0);
     SDL_GL_SetAttribute(SDL_GL_STENCIL_SIZE, 0);
+}
+
+// With no display server answering, SDL falls back to a driver that shows no window. Such a
+// window is of no use to a player, so those drivers count only when asked for by name
+// (SDL_VIDEODRIVER, as tests do). The name of the unasked window-less driver, else null.
+const char* UnaskedWindowlessDriver()
+{
+    const char* driver = SDL_GetCurrentVideoDriver();
+    const char* asked = std::getenv("SDL_VIDEODRIVER");
+    if (driver == nullptr || (asked != nullptr && *asked != '\0')) {
+        return nullptr;
+    }
+    const std::string_view name(driver);
+    return name == "offscreen" || name == "dummy" || name == "evdev" ? driver : nullptr;
+}
+
+// SDL_InitSubSystem(SDL_INIT_VIDEO), tried again for a while when SDL fell back to a window-less
+// driver it was not asked for: an X server that resets as its last client leaves refuses the
+// next one for a moment. The result of the last try.
+int StartVideo()
+{
+    constexpr int kTries = 20;
+    constexpr std::uint32_t kPause = 100; // ms
+    for (int attempt = 1;; ++attempt) {
+        const int result = SDL_InitSubSystem(SDL_INIT_VIDEO);
+        if (result != 0 || UnaskedWindowlessDriver() == nullptr || attempt == kTries) {
+            return result;
+        }
+        SDL_QuitSubSystem(SDL_INIT_VIDEO);
+        KSystem::Sleep(kPause);
+    }
 }
 
 bool ExtensionListed(std::string_view list, std::string_view name)
@@ -211,8 +243,17 @@ bool KDisplay::ProbeHardwareAcceleration()
     if (probed_) {
         return accelerated_;
     }
-    if (SDL_InitSubSystem(SDL_INIT_VIDEO) != 0) {
+    if (StartVideo() != 0) {
         Log(1, std::string("KDisplay::ProbeHardwareAcceleration: no video: ") + SDL_GetError());
+        probed_ = true;
+        accelerated_ = false;
+        return false;
+    }
+    if (const char* driver = UnaskedWindowlessDriver()) {
+        Log(1, std::string("KDisplay::ProbeHardwareAcceleration: no display to show a window on "
+                           "(SDL fell back to its window-less \"") +
+                   driver + "\" video driver)");
+        SDL_QuitSubSystem(SDL_INIT_VIDEO);
         probed_ = true;
         accelerated_ = false;
         return false;
@@ -251,12 +292,19 @@ bool KDisplay::OpenWindow(short width, short height, short bitsPerPixel, bool wi
             1, "KDisplay::OpenWindow: desktop colour depth left as it is (%d bits asked for)",
             bitsPerPixel);
     }
-    if (SDL_InitSubSystem(SDL_INIT_VIDEO) != 0) {
+    if (StartVideo() != 0) {
         Log(1, std::string("KDisplay::OpenWindow: no video: ") + SDL_GetError());
         KSystem::ShowMessage("Could not initialize openGL", "Please install your video drivers");
         return false;
     }
     videoStarted_ = true;
+    if (const char* driver = UnaskedWindowlessDriver()) {
+        Log(1, std::string("KDisplay::OpenWindow: no display to show a window on (SDL fell back "
+                           "to its window-less \"") +
+                   driver + "\" video driver)");
+        Close();
+        return false;
+    }
     SetContextAttributes();
     if (!CreateWindow(windowed, title)) {
         Close();
@@ -489,6 +537,7 @@ void KDisplay::RequestQuit()
 
 void KDisplay::Minimize()
 {
+    ++minimizeRequests_;
     if (window_ != nullptr) {
         SDL_MinimizeWindow(window_);
     }

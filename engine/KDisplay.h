@@ -100,8 +100,14 @@ public:
     // From the window's creation until focus is lost or it is minimised.
     bool IsForeground() const { return foreground_; }
     bool QuitRequested() const { return quit_; }
+    // Whether the window was closed or the process asked to end (SIGTERM, SIGINT), looking at
+    // the waiting events without handling any: they stay queued for the next drain. Sets the
+    // quit flag when it finds the request.
+    bool LookForQuitRequest();
     void RequestQuit();
     void Minimize();
+    // Minimize calls so far (a window manager may ignore them; tests count the requests).
+    int GetMinimizeRequests() const { return minimizeRequests_; }
     void ShowMouseCursor();
     void HideMouseCursor();
 
@@ -145,6 +151,7 @@ private:
     bool foreground_ = false;
     bool videoStarted_ = false;
     bool vsyncOff_ = false; // a negative cap asked for one frame without vertical sync
+    int minimizeRequests_ = 0;
     KFramePacer pacer_;
     KMessageHandler handler_;
 

@@ -3,12 +3,37 @@
 #include <SDL.h>
 
 #include <algorithm>
+#include <array>
+#include <cstddef>
 
 void KDisplay::PumpMessage()
 {
     if (current_ != nullptr) {
         current_->DrainEvents();
     }
+}
+
+bool KDisplay::LookForQuitRequest()
+{
+    if (quit_) {
+        return true;
+    }
+    SDL_PumpEvents();
+    if (SDL_PeepEvents(nullptr, 0, SDL_PEEKEVENT, SDL_QUIT, SDL_QUIT) > 0) {
+        quit_ = true;
+        return true;
+    }
+    std::array<SDL_Event, 64> events{};
+    const int count = SDL_PeepEvents(events.data(), static_cast<int>(events.size()), SDL_PEEKEVENT,
+                                     SDL_WINDOWEVENT, SDL_WINDOWEVENT);
+    for (int i = 0; i < count; ++i) {
+        const SDL_WindowEvent& window = events[static_cast<std::size_t>(i)].window;
+        if (window_ != nullptr && window.event == SDL_WINDOWEVENT_CLOSE &&
+            window.windowID == SDL_GetWindowID(window_)) {
+            quit_ = true;
+        }
+    }
+    return quit_;
 }
 
 void KDisplay::DrainEvents()

@@ -192,10 +192,17 @@ MenuProgressBar* Game::GetLoadingProgressBar()
     return dynamic_cast<MenuProgressBar*>(loadingMenu_->GetControl("pb_loading"));
 }
 
-void Game::RedrawLoading()
+void Game::RedrawLoading(bool always)
 {
     ++loadingRedraws_;
+    const std::uint32_t period =
+        graphics_ != nullptr ? graphics_->GetDisplay().GetFramePeriod() : 0;
+    if (!always && KSystem::Milliseconds() - lastLoadingFrame_ < period) {
+        return;
+    }
+    ++loadingFramesShown_;
     Frame();
+    lastLoadingFrame_ = KSystem::Milliseconds();
 }
 
 void Game::PlayLevelMusic(const std::string& file)

@@ -117,9 +117,13 @@ public:
     Campaign& GetCampaign() { return campaign_; }
     // The loading menu's "pb_loading"; null without one.
     MenuProgressBar* GetLoadingProgressBar();
-    // One redraw of the loading screen from inside the loader.
-    void RedrawLoading();
+    // One redraw of the loading screen from inside the loader. Each shown frame waits out the
+    // frame cap, so a redraw is shown only once a frame period (the display's) has passed since
+    // the last one shown, on KSystem's clock; always shows it (the first and the last of a load).
+    void RedrawLoading(bool always);
+    // Redraws the loader asked for, and those shown.
     int GetLoadingRedraws() const { return loadingRedraws_; }
+    int GetLoadingFramesShown() const { return loadingFramesShown_; }
     void SetLoadingText(const std::string& text) { loadingText_ = text; }
     // The level's music; "" plays nothing.
     void PlayLevelMusic(const std::string& file);
@@ -236,6 +240,8 @@ private:
     int mode_ = 0;
     bool firstFrameHelp_ = false;
     int loadingRedraws_ = 0;
+    int loadingFramesShown_ = 0;
+    std::uint32_t lastLoadingFrame_ = 0; // KSystem ms at the end of the last one shown
     int updateCount_ = 0;
     std::string helpText_; // the last help text asked for
     int helpRequests_ = 0;

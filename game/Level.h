@@ -71,11 +71,8 @@ public:
     void Draw();
     // Fills the side bar's controls; fullRefresh redraws the key pictures whatever changed.
     void UpdateHud(bool fullRefresh);
-    // The depth-ordered insertion of the drawing lists (exposed for its tests): a key not
-    // above the first goes to the front, one not below the last to the back, else before the
-    // first greater key.
-    static void InsertByDepth(std::vector<std::pair<int, GameObject*>>& list, int key,
-                              GameObject* object);
+    // Active objects the last Draw gathered from the region buckets near the view.
+    int GetLastDrawGathered() const { return lastDrawGathered_; }
     // "m:ss" as the side bar shows it (minutes padded to two with a blank), and the score
     // right-aligned in nine characters.
     static std::string TimerText(int millisecondsLeft);
@@ -344,6 +341,7 @@ private:
     std::unique_ptr<Menu> sideBar_;
     MenuTextBox* timerControl_ = nullptr; // the side bar's "timer"; null without one
     XPoint drawWindow_;                   // visible columns and rows
+    int lastDrawGathered_ = 0;
 
     XPoint camera_;   // level point at the top-left of the view
     XPoint viewSize_; // pixels

@@ -1,6 +1,7 @@
 // Level: drawing the play view back to front and filling the side-bar HUD.
 #include "Animation.h"
 #include "Creature.h"
+#include "DepthOrder.h"
 #include "GameClock.h"
 #include "GameObject.h"
 #include "Level.h"
@@ -18,8 +19,6 @@
 #include <algorithm>
 
 namespace {
-
-using DepthList = std::vector<std::pair<int, GameObject*>>;
 
 constexpr std::uint32_t kPowerUpBarColour = 0x99D4FD43; // ARGB
 constexpr int kKeySlots = 15;
@@ -41,21 +40,6 @@ template <class T> T* Control(Menu* menu, const std::string& name)
 }
 
 } // namespace
-
-void Level::InsertByDepth(DepthList& list, int key, GameObject* object)
-{
-    if (list.empty()) {
-        list.emplace_back(key, object);
-    } else if (key <= list.front().first) {
-        list.emplace(list.begin(), key, object);
-    } else if (key >= list.back().first) {
-        list.emplace_back(key, object);
-    } else {
-        const auto at = std::find_if(list.begin(), list.end(),
-                                     [key](const auto& entry) { return entry.first > key; });
-        list.emplace(at, key, object);
-    }
-}
 
 std::string Level::TimerText(int millisecondsLeft)
 {
@@ -123,26 +107,36 @@ void Level::Draw()
         }
     });
 
-    // 2. Active objects of the buckets near the view, by depth.
+    // 2. Active objects of the buckets near the view, by depth: the regions the extended view
+    // overlaps and the ring around them (an object is listed by its position, so its picture
+    // may reach one region further), taken in bucket order.
     const XRect view{camera_.x, camera_.y, viewSize_.x + 2 * tileSize_,
                      viewSize_.y + 2 * tileSize_};
-    DepthList main;
-    DepthList last;
-    for (int index = 0; index < GetBucketCount(); ++index) {
-        const int column = index % regionsPerRow_;
-        const int row = index / regionsPerRow_;
-        const XRect region{column * regionPixels_, row * regionPixels_,
-                           (column + 1) * regionPixels_, (row + 1) * regionPixels_};
-        if (!Overlaps(region, view)) {
-            continue;
-        }
-        const RegionBucket& bucket = buckets_[static_cast<std::size_t>(index)];
-        for (int i = 0; i < bucket.Size(); ++i) {
-            if (GameObject* object = bucket.Data()[i]) {
-                InsertByDepth(object->GetDrawLayer() == 2 ? last : main, DepthKey(*object), object);
+    DepthOrder main;
+    DepthOrder last;
+    lastDrawGathered_ = 0;
+    if (regionPixels_ > 0 && !buckets_.empty()) {
+        const int firstColumn = std::max(FloorDiv(view.x, regionPixels_) - 1, 0);
+        const int lastColumn =
+            std::min(FloorDiv(view.x + view.w - 1, regionPixels_) + 1, regionsPerRow_ - 1);
+        const int firstRow = std::max(FloorDiv(view.y, regionPixels_) - 1, 0);
+        const int lastRow =
+            std::min(FloorDiv(view.y + view.h - 1, regionPixels_) + 1, regionsPerColumn_ - 1);
+        for (int row = firstRow; row <= lastRow; ++row) {
+            for (int column = firstColumn; column <= lastColumn; ++column) {
+                const RegionBucket& bucket =
+                    buckets_[static_cast<std::size_t>(column + row * regionsPerRow_)];
+                for (int i = 0; i < bucket.Size(); ++i) {
+                    if (GameObject* object = bucket.Data()[i]) {
+                        (object->GetDrawLayer() == 2 ? last : main).Add(DepthKey(*object), object);
+                        ++lastDrawGathered_;
+                    }
+                }
             }
         }
     }
+    main.Sort();
+    last.Sort();
 
     // 3. Tile objects of the grid.
     forVisibleCells([&](int column, int row, const XPoint&) {
@@ -158,8 +152,8 @@ void Level::Draw()
                 object->DrawShadow(camera_);
             }
         });
-        for (const auto& [key, object] : main) {
-            if (Overlaps(object->GetRect(), view)) {
+        for (const DepthOrder::Entry& entry : main.Entries()) {
+            if (GameObject* object = entry.object; Overlaps(object->GetRect(), view)) {
                 object->DrawShadow(camera_);
             }
         }
@@ -171,16 +165,16 @@ void Level::Draw()
             return;
         }
         if (object->GetDrawLayer() == 2) {
-            last.emplace_back(DepthKey(*object), object);
+            last.Append(DepthKey(*object), object);
         } else {
             object->Draw(camera_, origin);
         }
     });
     // 6, 7. The main list, then the last list.
     int creaturesDrawn = 0;
-    for (const DepthList* list : {&main, &last}) {
-        for (const auto& [key, object] : *list) {
-            if (Overlaps(object->GetRect(), view)) {
+    for (const DepthOrder* list : {&main, &last}) {
+        for (const DepthOrder::Entry& entry : list->Entries()) {
+            if (GameObject* object = entry.object; Overlaps(object->GetRect(), view)) {
                 DrawObjectAndDebug(*object, creaturesDrawn);
             }
         }

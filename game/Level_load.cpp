@@ -63,16 +63,19 @@ public:
             bar_->SetClampedValue(bar_->maximum);
         }
     }
-    void Redraw()
+    // The first redraw of the load and the last (the bar full) are always shown.
+    void Redraw(bool last = false)
     {
         if (game_ != nullptr) {
-            game_->RedrawLoading();
+            game_->RedrawLoading(first_ || last);
         }
+        first_ = false;
     }
 
 private:
     Game* game_ = nullptr;
     MenuProgressBar* bar_ = nullptr;
+    bool first_ = true;
 };
 
 } // namespace
@@ -348,7 +351,7 @@ bool Level::Load(const std::string& levelRef, Player* player1, Player* player2,
         game_->PlayLevelMusic(music);
     }
     progress.SetToMaximum();
-    progress.Redraw();
+    progress.Redraw(true);
     UpdateCamera();
     Log(1, "End Initializing Level: " + levelRef);
     return true;

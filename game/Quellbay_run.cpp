@@ -30,6 +30,9 @@ int Quellbay::Run()
     }
     ShowSplash("splash.tga", "",
                menuManager_ != nullptr ? menuManager_->GetCurrentMenu() : nullptr);
+    if (display_ == nullptr || display_->QuitRequested()) {
+        running_ = false;
+    }
     while (running_) {
         Turn();
     }
@@ -88,6 +91,8 @@ void Quellbay::ShowSplash(const std::string& picture, const std::string& startPi
     splash.LoadFromFile(KSystem::AppRelativePath("resources/" + picture), true, true);
     XLogManager::Instance()->Log(1, "Showing the splash picture " + picture);
 
+    // The fade-in's waits handle the window's messages, a quit request among them.
+    const auto quitSeen = [this] { return display_ != nullptr && display_->QuitRequested(); };
     float alpha = 0.0f;
     do {
         start.DrawRegion(0.0f, 0.0f, kScreenW, kScreenH, 0, 0);
@@ -96,12 +101,17 @@ void Quellbay::ShowSplash(const std::string& picture, const std::string& startPi
         KSystem::Wait(kSplashFrameWait, true);
         graphics_->Flip();
         alpha += kFadeInStep;
-    } while (alpha <= 1.0f);
+    } while (alpha <= 1.0f && !quitSeen());
+    if (quitSeen()) {
+        XLogManager::Instance()->Log(1, "Splash ended by a quit request");
+        return;
+    }
     splash.DrawRegion(0.0f, 0.0f, kScreenW, kScreenH, 0, 0);
     graphics_->Flip();
 
-    // Hold: no drawing and no window messages (polling the devices keeps SDL's queue moving).
-    // The real clock bounds the hold too, in case the game clock is frozen meanwhile.
+    // Hold: no drawing and no window messages but the quit request, which ends the splash at
+    // once (polling the devices keeps SDL's queue moving). The real clock bounds the hold too,
+    // in case the game clock is frozen meanwhile.
     float step = kFadeInStep;
     GameClock::Tick();
     const std::uint32_t startGame = GameClock::GameTime();
@@ -110,6 +120,10 @@ void Quellbay::ShowSplash(const std::string& picture, const std::string& startPi
         GameClock::Tick();
         last = GameClock::GameTime() - startGame > kSplashHold ||
                KSystem::Milliseconds() - startReal > kSplashHold;
+        if (display_ != nullptr && display_->LookForQuitRequest()) {
+            XLogManager::Instance()->Log(1, "Splash ended by a quit request");
+            return;
+        }
         input_->PollAll();
         for (XInputDevice* device : input_->GetDevices()) {
             if (device->GetType() != kInputTypeMouse && device->FirstPressed() != -1) {
@@ -133,7 +147,7 @@ void Quellbay::ShowSplash(const std::string& picture, const std::string& startPi
             KSystem::Wait(kSplashFrameWait, true);
             graphics_->Flip();
             alpha -= step;
-        } while (alpha >= 0.0f);
+        } while (alpha >= 0.0f && !quitSeen());
     }
 }
 

@@ -5,9 +5,11 @@
 #include "Menu.h"
 #include "MenuObject.h"
 #include "MenuServices.h"
+#include "XColor.h"
 #include "XFont.h"
 #include "XGraphics.h"
 #include "XLogManager.h"
+#include "XRect.h"
 #include "XString.h"
 
 #include <vector>
@@ -146,4 +148,27 @@ void MenuManager::DrawFooter()
     }
     font_->Draw(XPoint{320, 454}, kFooterText);
     font_->Draw(XPoint{10, 468}, kVersionText);
+    const std::string notice = GetNotice();
+    if (!notice.empty()) {
+        if (graphics_ != nullptr) {
+            XColor shade;
+            shade.SetPacked(0xC0000000);
+            graphics_->FillRect(XRect{0, 434, Menu::kScreenWidth, 16}, shade);
+        }
+        font_->Draw(XPoint{10, 436}, notice);
+    }
+}
+
+void MenuManager::ShowNotice(const std::string& text)
+{
+    if (!text.empty()) {
+        Log(1, "Notice: " + text);
+    }
+    notice_ = text;
+    noticeStart_ = KSystem::Milliseconds();
+}
+
+std::string MenuManager::GetNotice() const
+{
+    return KSystem::Milliseconds() - noticeStart_ < kNoticeTime ? notice_ : std::string();
 }

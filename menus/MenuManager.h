@@ -20,6 +20,7 @@ public:
     static constexpr const char* kFooterText = "Quellbay  -  arrows choose, Enter selects";
     static constexpr const char* kVersionText = "Version: 1.01.44";
     static constexpr std::uint32_t kFrameWindow = 1000; // ms of real time per frame-rate count
+    static constexpr std::uint32_t kNoticeTime = 8000;  // ms of real time a notice stays up
     // Called before each presented frame of a cross-fade with the alpha of the new screen
     // (1 for the last, opaque frame).
     using FadeObserver = std::function<void(float alpha)>;
@@ -36,7 +37,13 @@ public:
     bool ShowMenu(const std::string& file);
     // One turn: count the frame, update the menu and, when it stays, draw and present it.
     void Frame() override;
+    // The footer (and the notice while it is up) over the menu being drawn.
     void DrawFooter();
+    // A line drawn above the footer of every menu screen for kNoticeTime: tells the player of a
+    // request that failed where the player looks, not only in the log.
+    void ShowNotice(const std::string& text);
+    // The notice up now; empty when none.
+    std::string GetNotice() const;
 
     Menu* GetCurrentMenu() const { return current_.get(); }
     int GetFramesPerSecond() const { return framesPerSecond_; }
@@ -61,4 +68,6 @@ private:
     bool showFrameRate_ = false;
     int presented_ = 0;
     FadeObserver fadeObserver_;
+    std::string notice_;
+    std::uint32_t noticeStart_ = 0; // real ms
 };

@@ -7,6 +7,7 @@
 #include "Menu.h"
 #include "MenuButton.h"
 #include "MenuManager.h"
+#include "MenuServices.h"
 #include "NewGameMenuHandler.h"
 #include "OptionsMenuHandler.h"
 #include "Quellbay.h"
@@ -56,6 +57,22 @@ void Minimize()
     if (KDisplay* display = Display()) {
         display->Minimize();
     }
+}
+
+// The game gives way to the viewer only once the viewer has started; when none can be, the
+// player reads why on the screen instead of seeing nothing happen.
+bool OpenInViewer(const std::string& target, bool maximised, const std::string& what)
+{
+    if (KSystem::OpenDocument(target, maximised)) {
+        Minimize();
+        return true;
+    }
+    MenuServices* services = MenuServices::Instance();
+    if (MenuManager* manager = services != nullptr ? services->GetMenuManager() : nullptr) {
+        manager->ShowNotice(what + " could not be opened: no viewer could be started "
+                                   "(xdg-open, from the xdg-utils package).");
+    }
+    return false;
 }
 
 } // namespace
@@ -143,16 +160,15 @@ bool MainMenuHandler::Update(Menu* menu)
     return true;
 }
 
-void OpenHelp()
+bool OpenHelp()
 {
-    Minimize();
-    KSystem::OpenDocument(KSystem::AppRelativePath("resources\\help\\quellbayhelp.htm"), false);
+    return OpenInViewer(KSystem::AppRelativePath("resources\\help\\quellbayhelp.htm"), false,
+                        "The help page");
 }
 
-void OpenWebSite()
+bool OpenWebSite()
 {
-    Minimize();
-    KSystem::OpenDocument(kWebSite, true);
+    return OpenInViewer(kWebSite, true, "The web site");
 }
 
 void RegisterMenuScreens()

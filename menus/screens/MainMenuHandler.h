@@ -39,9 +39,10 @@ private:
     Quellbay* application_ = nullptr;
 };
 
-// Minimise the window and open the help page or the maker's web site in the browser.
-void OpenHelp();
-void OpenWebSite();
+// Open the help page or the maker's web site in the user's viewer and then minimise the window.
+// When no viewer can be started the window stays and the menu screen shows a notice; false.
+bool OpenHelp();
+bool OpenWebSite();
 
 // Registers every screen's handler (in the order the screens were designed); the program calls
 // it once before the first menu is loaded. Further calls change nothing.

@@ -20,7 +20,7 @@ namespace sessiontest {
 
 class FakeHost : public GameHost {
 public:
-    XGraphics* GetGraphics() override { return nullptr; }
+    XGraphics* GetGraphics() override { return graphics; }
     XInputMgr* GetInput() override { return nullptr; }
     SoundManager* GetSound() const override { return nullptr; }
     HighScores* GetHighScores() const override { return scores; }
@@ -42,6 +42,7 @@ public:
     bool ActivateMenuControls() override { return true; }
 
     QuellbaySettings settings;
+    XGraphics* graphics = nullptr; // none: no window
     HighScores* scores = nullptr;
     std::vector<std::string> songs;
     std::vector<std::string> menus;

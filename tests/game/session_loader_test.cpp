@@ -1,15 +1,17 @@
 // The level loader on small generated levels: counts, start positions, time scaling, the
 // loading bar and its redraws, exits set up against the players passed in, refused files;
-// and the drawing helpers (depth order, timer and score texts).
+// and the side bar's timer and score texts.
 #include "session_fixture.h"
 
 #include "Creature.h"
 #include "GameClock.h"
+#include "KSystem.h"
 #include "Level.h"
 #include "Menu.h"
 #include "MenuProgressBar.h"
 #include "MenuTextBox.h"
 #include "Player.h"
+#include "XGraphics.h"
 
 namespace sessiontest {
 namespace {
@@ -74,6 +76,71 @@ TEST_F(LoaderTest, BarFillsDuringTheSecondLayer)
     EXPECT_EQ(LoadingBar()->maximum, 494);
     // 4 + 3 x 484 = 1456 visits: redraws at 200, 400, ..., 1400 (7) plus the 8 step redraws.
     EXPECT_EQ(game_.GetLoadingRedraws(), 15);
+}
+
+// A session whose loading-screen frames only record the bar and the clock.
+class FrameRecordingGame : public Game {
+public:
+    FrameRecordingGame(GameHost& host, const std::uint32_t& clock) : Game(host), clock_(clock) {}
+    void Frame() override
+    {
+        bars.push_back(GetLoadingProgressBar()->value);
+        times.push_back(clock_);
+    }
+    std::vector<int> bars;            // the bar's value at each frame shown
+    std::vector<std::uint32_t> times; // the clock then
+
+private:
+    const std::uint32_t& clock_;
+};
+
+TEST_F(SessionTest, LoadingScreenShownOncePerFramePeriod)
+{
+    // The 20 x 20 level of three layers asks for 15 redraws (above). Each shown frame waits
+    // out the frame cap, so a redraw within a period of the last one shown is left out; the
+    // first (bar at 1) and the last (bar full) are always shown.
+    WriteLevel("big", 20, 20, 3, {});
+    XGraphics graphics;
+    graphics.InitHeadless(640, 480);
+    graphics.GetDisplay().SetFrameRateCap(40); // 25 ms
+    host_.graphics = &graphics;
+    struct Case {
+        const char* what;
+        std::uint32_t step;    // ms the clock moves at each reading
+        std::vector<int> bars; // empty: some but not all
+    };
+    const Case cases[] = {
+        {"the clock stands still", 0, {1, 494}},
+        {"a period passes within a few redraws", 9, {}},
+        {"every redraw comes a period later",
+         30,
+         {1, 2, 3, 4, 200, 400, 494, 494, 494, 494, 494, 494, 494, 494, 494}},
+    };
+    for (const Case& c : cases) {
+        std::uint32_t now = 5000;
+        const KClockHook saved = KSystem::SetClockHook([&] { return now += c.step; });
+        FrameRecordingGame game(host_, now);
+        auto player = std::make_unique<Player>();
+        ASSERT_TRUE(player->CreateCharacter("resources\\hero.xml", "Ann"));
+        game.SetPlayer(0, std::move(player));
+        game.SetLevel(std::make_unique<Level>(&game));
+        ASSERT_TRUE(game.GetLevel()->Load("maps\\big.lvl", game.GetPlayer(0), nullptr, "", 0));
+        KSystem::SetClockHook(saved);
+        EXPECT_EQ(game.GetLoadingRedraws(), 15) << c.what;
+        EXPECT_EQ(game.GetLoadingFramesShown(), static_cast<int>(game.bars.size())) << c.what;
+        if (!c.bars.empty()) {
+            EXPECT_EQ(game.bars, c.bars) << c.what;
+            continue;
+        }
+        ASSERT_GT(game.bars.size(), 2u) << c.what;
+        EXPECT_LT(game.bars.size(), 15u) << c.what;
+        EXPECT_EQ(game.bars.front(), 1);
+        EXPECT_EQ(game.bars.back(), 494);
+        for (std::size_t i = 1; i + 1 < game.times.size(); ++i) {
+            EXPECT_GE(game.times[i] - game.times[i - 1], 25u) << c.what << ", frame " << i;
+        }
+    }
+    host_.graphics = nullptr;
 }
 
 TEST_F(LoaderTest, TimeLimitScaledByDifficultyInWholeMilliseconds)
@@ -202,31 +269,6 @@ TEST_F(LoaderTest, MalformedFilesAreRefused)
         root_.WriteResource("maps/bad.lvl", c.level);
         root_.WriteResource("maps/bad.map", c.map);
         EXPECT_FALSE(Load("maps\\bad.lvl")) << c.what;
-    }
-}
-
-TEST(LevelDrawing, DepthOrderKeepsTiesByArrival)
-{
-    objtest::StandIn a(1, 1, 1), b(1, 1, 1), c(1, 1, 1);
-    struct Case {
-        std::vector<std::pair<int, GameObject*>> arrivals;
-        std::vector<GameObject*> drawn;
-    };
-    const Case cases[] = {
-        {{{100, &a}, {100, &b}}, {&b, &a}},               // equal to the first: to the front
-        {{{50, &a}, {100, &b}, {100, &c}}, {&a, &b, &c}}, // equal to the last: to the back
-        {{{60, &a}, {70, &b}}, {&a, &b}},
-        {{{10, &a}, {30, &b}, {20, &c}}, {&a, &c, &b}}}; // in between: before the greater key
-    for (const Case& c : cases) {
-        std::vector<std::pair<int, GameObject*>> list;
-        for (const auto& [key, object] : c.arrivals) {
-            Level::InsertByDepth(list, key, object);
-        }
-        std::vector<GameObject*> order;
-        for (const auto& entry : list) {
-            order.push_back(entry.second);
-        }
-        EXPECT_EQ(order, c.drawn);
     }
 }
 

@@ -19,6 +19,8 @@
 #include <gtest/gtest.h>
 
 #include <filesystem>
+#include <string>
+#include <vector>
 
 namespace fs = std::filesystem;
 
@@ -140,6 +142,49 @@ TEST_F(MainMenu, QuitRequestAndCloseEndTheLoop)
     ASSERT_EQ(SDL_PushEvent(&quit), 1);
     app_.Turn();
     EXPECT_FALSE(app_.IsRunning());
+}
+
+TEST_F(MainMenu, HelpAndWebSiteGiveWayOnlyToAViewerThatStarted)
+{
+    ASSERT_TRUE(app_.Init());
+    KDisplay& display = *app_.GetDisplay();
+    std::vector<std::string> asked;
+    bool starts = false;
+    const KOpenDocumentHook saved =
+        KSystem::SetOpenDocumentHook([&](const std::string& target, bool) {
+            asked.push_back(target);
+            return starts;
+        });
+    struct Case {
+        const char* what;
+        bool (*open)();
+        bool starts;
+        const char* notice; // empty: none
+    };
+    const Case cases[] = {
+        {"help, no viewer", &OpenHelp, false, "The help page could not be opened"},
+        {"web site, no viewer", &OpenWebSite, false, "The web site could not be opened"},
+        {"help, a viewer", &OpenHelp, true, ""},
+        {"web site, a viewer", &OpenWebSite, true, ""},
+    };
+    for (const Case& c : cases) {
+        app_.GetMenuManager()->ShowNotice(""); // none up
+        starts = c.starts;
+        const int minimised = display.GetMinimizeRequests();
+        const std::size_t before = asked.size();
+        EXPECT_EQ(c.open(), c.starts) << c.what;
+        EXPECT_EQ(asked.size(), before + 1) << c.what;
+        EXPECT_EQ(display.GetMinimizeRequests() - minimised, c.starts ? 1 : 0) << c.what;
+        const std::string notice = app_.GetMenuManager()->GetNotice();
+        if (*c.notice == '\0') {
+            EXPECT_TRUE(notice.empty()) << c.what << ": " << notice;
+        } else {
+            EXPECT_EQ(notice.rfind(c.notice, 0), 0u) << c.what << ": " << notice;
+            EXPECT_NE(notice.find("xdg-utils"), std::string::npos) << notice;
+        }
+    }
+    KSystem::SetOpenDocumentHook(saved);
+    EXPECT_NE(asked[0].find("quellbayhelp.htm"), std::string::npos);
 }
 
 TEST_F(MainMenu, MissingMainMenuFailsStartUp)

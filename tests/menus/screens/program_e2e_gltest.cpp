@@ -215,6 +215,21 @@ TEST_F(EndToEnd, HelpMinimisesAndTerminationQuitsCleanly)
     EXPECT_NE(Log().find("Finished Quellbay::Unload()"), std::string::npos);
 }
 
+TEST_F(EndToEnd, TerminationDuringTheSplashQuitsAtOnce)
+{
+    ProgramProcess program({QUELLBAY_STAGE_DIR "/quellbay", "windowed"}, stderr_);
+    ASSERT_TRUE(program.Started());
+    ASSERT_TRUE(LogHas("Showing the splash picture splash.tga"));
+    // The fade-in (about 1.5 s) gives way to the hold of 8 s, which a quit request ends at once.
+    std::this_thread::sleep_for(std::chrono::milliseconds(2500));
+    program.Signal(SIGTERM);
+    ASSERT_TRUE(program.Exited(std::chrono::seconds(5))) << "the hold ran on: " << Log();
+    EXPECT_EQ(program.ExitStatus(), 0);
+    const std::string log = Log();
+    EXPECT_NE(log.find("Splash ended by a quit request"), std::string::npos) << log;
+    EXPECT_NE(log.find("Finished Quellbay::Unload()"), std::string::npos) << log;
+}
+
 TEST_F(EndToEnd, EscapeLeavesFromTheMainMenu)
 {
     ProgramProcess program({QUELLBAY_STAGE_DIR "/quellbay", "windowed"}, stderr_);
