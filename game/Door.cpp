@@ -106,13 +106,13 @@ template <class Visit> void Door::ForEachConnectedClosedDoor(Visit visit)
     }
     const int tile = level->GetTileSize();
     // Truncated like the position's own division: the cell the door was placed in.
-    const XPoint cell(GetPosition().x / tile, GetPosition().y / tile);
+    const XPoint cell{GetPosition().x / tile, GetPosition().y / tile};
     for (int d = 0; d < 8; ++d) {
         if (!connections_[static_cast<std::size_t>(d)]) {
             continue;
         }
         GameObject* other =
-            level->GridObjectAt(XPoint(cell.x + DirectionTable[d].x, cell.y + DirectionTable[d].y));
+            level->GridObjectAt(XPoint{cell.x + DirectionTable[d].x, cell.y + DirectionTable[d].y});
         if (other != nullptr && other->GetTypeId() == ObjectType::kDoor) {
             auto* door = static_cast<Door*>(other);
             if (door->IsClosed()) {
