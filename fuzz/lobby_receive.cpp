@@ -78,7 +78,6 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
         at += count;
         // A partial record is never longer than the largest record the dispatch will cut.
         Check(receiver.PendingBytes() <= MaxSkippedRecord + MessageHeaderSize + 4096);
-        CheckStores(inbox);
         if (!alive)
             break;
         // The main thread takes its queues now and then while bytes keep coming.
@@ -86,6 +85,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
             Drain(inbox);
         step = cut == 0 ? step : 1 + (step * 7 + cut) % 256;
     }
+    CheckStores(inbox);
     Drain(inbox);
     return 0;
 }

@@ -4,13 +4,13 @@
 #include "XLogManager.h"
 
 #include <algorithm>
+#include <cctype>
 #include <cstdint>
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
 #include <iterator>
 #include <memory>
-#include <regex>
 #include <set>
 #include <system_error>
 
@@ -44,36 +44,61 @@ std::string FontWidths()
     return text;
 }
 
+bool IsNameByte(char c)
+{
+    return std::isalnum(static_cast<unsigned char>(c)) != 0 || c == '_' || c == '\\' || c == '/';
+}
+
+// Each name in text that ends in one of the suffixes (a picture file).
+void FindPictures(const std::string& text, std::set<std::string>& names)
+{
+    for (const char* suffix : {".tga", ".png", ".TGA", ".PNG"}) {
+        for (std::size_t at = text.find(suffix); at != std::string::npos;
+             at = text.find(suffix, at + 1)) {
+            std::size_t begin = at;
+            while (begin > 0 && IsNameByte(text[begin - 1]))
+                --begin;
+            if (begin < at)
+                names.insert(text.substr(begin, at - begin + 4));
+        }
+    }
+}
+
+// Each "fnt_..." stem in text (a font).
+void FindFonts(const std::string& text, std::set<std::string>& stems)
+{
+    for (std::size_t at = text.find("fnt_"); at != std::string::npos;
+         at = text.find("fnt_", at + 1)) {
+        std::size_t end = at + 4;
+        while (end < text.size() && IsNameByte(text[end]) && text[end] != '\\' && text[end] != '/')
+            ++end;
+        stems.insert(text.substr(at, end - at));
+    }
+}
+
 // The bundled object and menu files as they are, and every picture and font they name as a
 // stand-in, each written once.
 void WriteStandIns()
 {
     const fs::path resources = fs::path(FUZZ_SOURCE_DIR) / "data" / "quellbay" / "resources";
-    const std::regex picture(R"([A-Za-z0-9_\\/]+\.(tga|png|TGA|PNG))");
-    const std::regex font(R"(fnt_[A-Za-z0-9_]+)");
     std::set<std::string> pictures;
     std::set<std::string> fonts;
     std::error_code error;
     for (const auto& entry : fs::recursive_directory_iterator(resources, error)) {
-        if (!entry.is_regular_file())
+        const std::string extension = entry.path().extension().string();
+        if (!entry.is_regular_file() || (extension != ".xml" && extension != ".mnu"))
             continue;
         std::ifstream file(entry.path(), std::ios::binary);
         const std::string text((std::istreambuf_iterator<char>(file)),
                                std::istreambuf_iterator<char>());
-        const std::string extension = entry.path().extension().string();
-        if (extension == ".xml" || extension == ".mnu")
-            WriteResource(entry.path().lexically_relative(resources).string(), text);
-        for (auto it = std::sregex_iterator(text.begin(), text.end(), picture);
-             it != std::sregex_iterator(); ++it)
-            pictures.insert(it->str());
-        for (auto it = std::sregex_iterator(text.begin(), text.end(), font);
-             it != std::sregex_iterator(); ++it)
-            fonts.insert(it->str());
+        WriteResource(entry.path().lexically_relative(resources).string(), text);
+        FindPictures(text, pictures);
+        FindFonts(text, fonts);
     }
-    const std::string standIn = Picture(128, 128);
+    const std::string standIn = Picture(64, 64);
     for (const std::string& name : pictures)
         WriteResource(name, standIn);
-    const std::string glyphs = Picture(256, 256);
+    const std::string glyphs = Picture(128, 128);
     const std::string widths = FontWidths();
     for (const std::string& stem : fonts) {
         WriteResource(stem + ".tga", glyphs);
