@@ -36,7 +36,7 @@ public:
 
     // Reads the outline. Returns false, logs why and keeps the previous outline when the file
     // cannot be opened or is malformed (count outside 3..50, truncated, non-finite value,
-    // zero-length edge).
+    // zero-length edge, an edge whose line overflows float).
     bool Load(const std::string& path, LogSink& log);
     bool Load(const std::string& path);
     // The same from text already in memory; `source` names it in log lines.

@@ -64,6 +64,10 @@ TEST(TableRangeLoad, BadFilesAreRefusedWithALogLineAndThePreviousOutlineStays)
         {"overflowing value", "3 0 0 1 1e39 2 0"},
         {"zero-length edge", "3 0 0 0 0 2 0"},
         {"closing edge of zero length", "3 0 5 1 1 0 5"},
+        // Fuzzer find: a finite point so far out that the edge's line collapses to a = b = 0,
+        // and every cushion distance divided by a^2 + b^2 became NaN.
+        {"edge line collapsing to zero", "04\n2.0 1588888888888888888888888.\n31.4 18.5\n29.4 "
+                                         "12.5\n2178.0\n2.0 18.0\n"},
     };
     for (const auto& row : rows) {
         TableRange t = Rectangle();
