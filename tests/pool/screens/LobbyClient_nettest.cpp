@@ -357,7 +357,12 @@ TEST_F(LobbyClientTest, RequestsWithoutAConnectionSendNothing)
     if (waiter.client.Sit(table) != SocketOk ||
         !pump([&] { return joiner.room.Seat(table, 1) == waiterId; }) ||
         joiner.client.Sit(table) != SocketOk ||
-        !pump([&] { return waiter.room.Inviter() == joinerId; })) {
+        // Each client's own seat arrives as a room event of its own, possibly after the
+        // invitation: wait for both.
+        !pump([&] {
+            return waiter.room.Inviter() == joinerId && waiter.client.TableIndex() == table &&
+                   joiner.client.TableIndex() == table;
+        })) {
         return ::testing::AssertionFailure() << "sitting and the invitation";
     }
     if (waiter.client.TableIndex() != table || joiner.client.TableIndex() != table) {
