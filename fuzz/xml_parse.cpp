@@ -1,7 +1,7 @@
 // Feeds arbitrary bytes to XXMLNode::Parse. A document that reads must also survive the
 // lookups, the conversions and writing; a malformed one must end in XMLError and nothing else.
-// A short input is also read repeated to a few hundred KB, so that a shape whose cost grows
-// faster than the text shows up as a time-out (see the options file beside this one).
+// Parse time against size is the hostile-shape benchmark's business (bench/xml_parse.cpp), so
+// every input here is parsed once and the fuzzer keeps its speed.
 #include "XXMLNode.h"
 
 #include <cstddef>
@@ -20,9 +20,6 @@ void Walk(const XXMLNode& node)
         Walk(*child);
     }
 }
-
-constexpr std::size_t kLongestRepeated = 64;
-constexpr std::size_t kRepeatedBytes = 300 * 1024;
 
 // Parses a document; true when it read.
 bool ParseChecked(std::string_view document, XXMLNode& root)
@@ -44,15 +41,6 @@ bool ParseChecked(std::string_view document, XXMLNode& root)
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size)
 {
     const std::string_view document(reinterpret_cast<const char*>(data), size);
-    if (size > 0 && size <= kLongestRepeated) {
-        std::string repeated = "<a>";
-        while (repeated.size() < kRepeatedBytes) {
-            repeated += document;
-        }
-        repeated += "</a>";
-        XXMLNode large;
-        ParseChecked(repeated, large);
-    }
     XXMLNode root;
     if (!ParseChecked(document, root)) {
         return 0;

@@ -72,7 +72,7 @@ bool Container::Open(const std::string& keyName, bool playSound)
 XPoint Container::DropPoint()
 {
     const XRect rect = GetRect();
-    return XPoint(rect.x + rect.w / 2 + dropOffset_.x, rect.y + rect.h / 2 + dropOffset_.y);
+    return XPoint{rect.x + rect.w / 2 + dropOffset_.x, rect.y + rect.h / 2 + dropOffset_.y};
 }
 
 void Container::Update()

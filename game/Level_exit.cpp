@@ -130,7 +130,7 @@ void Level::PlayerExit(GameObject* creature, GameObject* exit, bool completes)
         leftThroughExit_ = true;
     }
     const XPoint position = exit->GetPosition();
-    const XPoint cell(position.x / tileSize_ - 1, position.y / tileSize_ - 1);
+    const XPoint cell{position.x / tileSize_ - 1, position.y / tileSize_ - 1};
     // The first leaver decides; a later one finds the next level set and keeps it.
     PlayerLeaveTo(creature, GetExitTarget(cell.ToString(",")), completes);
 }

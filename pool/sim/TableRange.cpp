@@ -3,6 +3,7 @@
 #include "SimServices.h"
 
 #include <algorithm>
+#include <array>
 #include <charconv>
 #include <cmath>
 #include <fstream>
@@ -237,10 +238,22 @@ bool TableRange::LoadFromText(const std::string& text, const std::string& source
     if (const std::string problem = OutlineProblem(points, bounds_); !problem.empty())
         return refuse(problem);
 
+    // The cushion test divides by a^2 + b^2: an edge so steep or so far out that its line
+    // overflows (or collapses to zero) would turn every distance into NaN.
+    std::array<EdgeLine, kMaxPoints> lines{};
+    for (std::size_t i = 0; i < points.size(); ++i) {
+        const EdgeLine line = LineThrough(points[i], points[(i + 1) % points.size()]);
+        const float norm = line.a * line.a + line.b * line.b;
+        if (!std::isfinite(line.a) || !std::isfinite(line.b) || !std::isfinite(line.c) ||
+            !std::isfinite(norm) || norm <= 0.0f)
+            return refuse("edge " + std::to_string(i) + " has no usable line");
+        lines[i] = line;
+    }
+
     pointCount_ = static_cast<std::uint32_t>(points.size());
     for (std::uint32_t i = 0; i < pointCount_; ++i) {
         points_[i] = points[i];
-        lines_[i] = LineThrough(points[i], points[(i + 1) % pointCount_]);
+        lines_[i] = lines[i];
     }
     problem_.clear();
     return true;

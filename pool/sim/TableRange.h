@@ -36,9 +36,9 @@ public:
 
     // Reads the outline. Returns false, logs why and keeps the previous outline when the file
     // cannot be opened or is malformed (count outside 3..50, truncated, non-finite value,
-    // zero-length edge) or is no table's cushions: not a simple closed polygon, a point on the
-    // cloth (inside the bounds less 1, where balls are not tested), an edge across the cloth, or
-    // an outline that does not go around it.
+    // zero-length edge, an edge whose line overflows float) or is no table's cushions: not a
+    // simple closed polygon, a point on the cloth (inside the bounds less 1, where balls are not
+    // tested), an edge across the cloth, or an outline that does not go around it.
     bool Load(const std::string& path, LogSink& log);
     bool Load(const std::string& path);
     // The same from text already in memory; `source` names it in log lines.

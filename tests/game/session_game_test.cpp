@@ -13,6 +13,7 @@
 #include "Quellbay.h"
 #include "SaveGameFile.h"
 #include "SaveGameName.h"
+#include "kinds_fixture.h"
 #include "test_files.h"
 
 namespace sessiontest {
@@ -187,6 +188,39 @@ TEST_F(GameTest, DeathTimerRestartsTheLevelAndExitReturnsToTheMenus)
     FrameAt(*game, exitAt + 11);
     EXPECT_EQ(host_.menus, std::vector<std::string>{"mainmenu.mnu"});
     EXPECT_EQ(host_.deletes, 1);
+}
+
+// Level keys open doors of the level they were found in; the hub takes them away, whether or not
+// a save is written on the way in (a player with no name gets none).
+TEST_F(GameTest, EnteringTheHubDiscardsTheLevelKeys)
+{
+    root_.WriteResource("bluekey.xml", objtest::KeyXml("bluekey.xml", "regular"));
+    root_.WriteResource("redkey.xml", objtest::KeyXml("redkey.xml", "regular"));
+    root_.WriteResource("goldkey.xml", objtest::KeyXml("goldkey.xml", "regular"));
+    for (const bool named : {true, false}) {
+        SCOPED_TRACE(named ? "saved on the way" : "no save written");
+        auto game = NewSession(true);
+        ASSERT_NE(game, nullptr);
+        ASSERT_TRUE(game->EnterLevel("0:maps\\z1_7.lvl", false));
+        ASSERT_FALSE(game->GetLevel()->IsHub());
+        for (int slot = 0; slot < 2; ++slot) {
+            Player* player = game->GetPlayer(slot);
+            if (!named) {
+                player->SetName("");
+            }
+            for (const char* key : {"bluekey.xml", "redkey.xml", "redkey.xml", "goldkey.xml"}) {
+                ASSERT_TRUE(player->AddToInventory(game->GetObject(key))) << key;
+            }
+        }
+        ASSERT_TRUE(game->EnterLevel("0:maps\\hub.lvl", false));
+        ASSERT_TRUE(game->GetLevel()->IsHub());
+        for (int slot = 0; slot < 2; ++slot) {
+            const Player* player = game->GetPlayer(slot);
+            EXPECT_EQ(player->CountItems("bluekey.xml"), 0) << slot;
+            EXPECT_EQ(player->CountItems("redkey.xml"), 0) << slot;
+            EXPECT_EQ(player->CountItems("goldkey.xml"), 1) << slot << ": not a level key";
+        }
+    }
 }
 
 TEST(SessionSummary, KeyStates)

@@ -4,6 +4,8 @@
 
 #include "WindowMessages.h"
 
+#include <functional>
+
 using namespace platform;
 
 namespace {
@@ -43,6 +45,42 @@ TEST_F(AppFixture, ALobbyMatchStartsInTheGameViewWithTheRoomsGameAndTheBreakersT
         EXPECT_TRUE(app.playActive);
         EXPECT_EQ(app.modalPage, nullptr);
         EXPECT_FALSE(app.leftGame);
+    }
+}
+
+// The shot that pots the nine ends the match: the player who potted it sees "You win!" and
+// reports the win to the lobby; the other sees "You lose!" and reports nothing.
+TEST_F(AppFixture, TheWinnerOfALobbyMatchReportsTheWinAndTheLoserALoss)
+{
+    struct Case {
+        const char* what;
+        bool localShoots; // the local player breaks, so the winning shot is the local one
+        bool won;
+    };
+    for (const Case& c : {Case{"the local player pots the nine", true, true},
+                          Case{"the opponent pots the nine", false, false}}) {
+        SCOPED_TRACE(c.what);
+        StartUp();
+        app.menuBar.Check(ChooserGroup::NetworkMode, MenuBar::InternetLobby);
+        app.StartLobbyMatch(Match(c.localShoots));
+        ASSERT_TRUE(app.LobbyGame());
+        int reports = 0;
+        const std::function<void()> report = app.lobbyReportWin; // the application's own hook
+        ASSERT_TRUE(report);
+        app.lobbyReportWin = [&] {
+            ++reports;
+            report();
+        };
+        // The shooter hits the one first and the nine drops: a legal combination.
+        app.balls[0].firstContact = 1;
+        app.balls[0].firstContactForRules = 1;
+        app.balls[9].onTable = 0;
+        ASSERT_TRUE(app.currentRules->AddPocketed(9));
+        app.EndOfShot();
+        EXPECT_TRUE(app.resultBannerShown);
+        EXPECT_EQ(app.resultBannerWin, c.won);
+        EXPECT_EQ(reports, c.won ? 1 : 0);
+        EXPECT_FALSE(app.playRunning) << "the banner holds the game until a key";
     }
 }
 

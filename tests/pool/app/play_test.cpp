@@ -111,6 +111,55 @@ TEST_F(PlayFixture, NetworkStrikeSendsTheShotWithThePlayersElevation)
     EXPECT_FALSE(app.readyToShoot);
 }
 
+// The spin point moved with the left button holds for one strike: the next shot starts from the
+// ball's centre, so it goes out exactly as it would have without the earlier spin.
+TEST_F(PlayFixture, TheSideSpinOfAStrikeIsGoneByTheNextShot)
+{
+    struct Shots {
+        GameShotData first;
+        GameShotData second;
+    };
+    const auto play = [this](bool spin) {
+        StartGame(7, 2);
+        app.menuBar.Check(ChooserGroup::NetworkMode, MenuBar::InternetLobby);
+        CapturingSocket socket;
+        app.lobbySocket = &socket;
+        if (spin) {
+            app.OnLeftButtonDown(app.mouseX, app.mouseY);
+            app.mouseX += 24;
+            app.mouseY -= 12;
+            app.HumanTurn();
+            app.OnLeftButtonUp(app.mouseX, app.mouseY);
+        }
+        Stroke();
+        EXPECT_TRUE(app.ballsRolling);
+        // The balls come to rest where they stand and the same player shoots again.
+        app.ballsRolling = false;
+        app.readyToShoot = true;
+        Stroke();
+        app.lobbySocket = nullptr;
+        const auto sent = socket.OfType(MsgGameShot);
+        EXPECT_EQ(sent.size(), 2u);
+        Shots shots;
+        if (sent.size() == 2) {
+            shots.first = ParseGameShot(sent[0]).value_or(GameShotData{});
+            shots.second = ParseGameShot(sent[1]).value_or(GameShotData{});
+        }
+        return shots;
+    };
+    const Shots plain = play(false);
+    const Shots spun = play(true);
+    EXPECT_TRUE(spun.first.tip.x != plain.first.tip.x || spun.first.tip.y != plain.first.tip.y ||
+                spun.first.tip.z != plain.first.tip.z)
+        << "the spin point reached the first shot";
+    EXPECT_EQ(spun.second.spin.x, plain.second.spin.x);
+    EXPECT_EQ(spun.second.spin.y, plain.second.spin.y);
+    EXPECT_EQ(spun.second.spin.z, plain.second.spin.z);
+    EXPECT_EQ(spun.second.tip.x, plain.second.tip.x);
+    EXPECT_EQ(spun.second.tip.y, plain.second.tip.y);
+    EXPECT_EQ(spun.second.tip.z, plain.second.tip.z);
+}
+
 TEST_F(PlayFixture, GameRecordsGoOnlyWhereAConnectionExists)
 {
     const struct {

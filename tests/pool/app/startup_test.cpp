@@ -224,6 +224,31 @@ TEST_F(AppFixture, RestoreSetsTheLensLightsAndStages)
     EXPECT_EQ(state.stageStates[1][TSS_TEXCOORDINDEX], 1u);
 }
 
+// A "pref.dat" longer than the block (another version's, or damaged) gives the block its first
+// 148 bytes and nothing more, and the next save writes the block's size.
+TEST_F(AppFixture, AnOversizedPreferenceFileIsCutToTheBlocksSize)
+{
+    PreferenceBlock block;
+    block.SetStartDefaults();
+    block.SetGameType(7);
+    block.SetRoom(2);
+    block.SetLevel(3);
+    block.SetBallSpeed(1);
+    std::vector<std::uint8_t> bytes(block.Bytes().begin(), block.Bytes().end());
+    bytes.resize(400, 0xA5);
+    std::ofstream(EnsureUserFolder() / "pref.dat", std::ios::binary)
+        .write(reinterpret_cast<const char*>(bytes.data()),
+               static_cast<std::streamsize>(bytes.size()));
+    WriteSheet(7, 0, 3); // the sheet agrees, so start-up changes nothing
+
+    StartUp();
+    EXPECT_EQ(app.prefs.Bytes(), block.Bytes());
+    EXPECT_TRUE(app.menuBar.IsChecked(MenuBar::FastSpeed));
+    app.SavePrefs();
+    const std::vector<std::uint8_t> saved = ReadUserFile("pref.dat");
+    EXPECT_EQ(saved, std::vector<std::uint8_t>(block.Bytes().begin(), block.Bytes().end()));
+}
+
 // A damaged "pref.dat" in the user folder: its values out of range take the defaults (the game
 // gets its room and cue), the log names them, and the player's file is not saved over.
 TEST_F(AppFixture, ADamagedPreferenceFileIsRepairedWhenReadAndNotSavedOver)

@@ -147,6 +147,24 @@ TEST_F(LobbyClientTest, StatisticsArriveAndTheirConnectionCloses)
     ASSERT_TRUE(Pump({&c}, [&] { return c.heard.size() >= 4 && !c.client.Connected(); }));
 }
 
+// The statistics close the short connection opened for them; arriving on the login connection
+// (the server answers a statistics request there too) they leave it open and usable.
+TEST_F(LobbyClientTest, AStatisticsReplyOnTheLoginConnectionLeavesItOpen)
+{
+    ServerThread server;
+    Client c(server.Port());
+    ASSERT_TRUE(LogIn(c, "alice", "alpha"));
+    ASSERT_EQ(c.client.SendRecord(BuildServerStatsRequest()), SocketOk);
+    ASSERT_TRUE(Pump({&c}, [&] { return Heard(c, WM_NET_STATS); }));
+    EXPECT_TRUE(c.client.Connected());
+    EXPECT_EQ(c.inbox.GetServerStats().gameServers, 1);
+    ASSERT_EQ(c.client.RequestRooms(), SocketOk);
+    ASSERT_TRUE(Pump(
+        {&c}, [&] { return std::count(c.heard.begin(), c.heard.end(), WM_NET_LOGIN_REPLY) == 2; }));
+    EXPECT_TRUE(c.client.Connected());
+    EXPECT_EQ(c.closes, 0);
+}
+
 TEST_F(LobbyClientTest, LoginSendsOneLoginWithTheTextsCutToTheirFields)
 {
     LobbyServerOptions options;
@@ -341,10 +359,11 @@ TEST_F(LobbyClientTest, RequestsWithoutAConnectionSendNothing)
     if (waiter.client.Sit(table) != SocketOk ||
         !pump([&] { return joiner.room.Seat(table, 1) == waiterId; }) ||
         joiner.client.Sit(table) != SocketOk ||
-        // A frame takes every queued room event, so the invitation can reach the waiter
-        // before the joiner has taken its own seat confirmation: wait for both.
+        // Each client's own seat arrives as a room event of its own, possibly after the
+        // invitation: wait for both.
         !pump([&] {
-            return waiter.room.Inviter() == joinerId && joiner.client.TableIndex() == table;
+            return waiter.room.Inviter() == joinerId && waiter.client.TableIndex() == table &&
+                   joiner.client.TableIndex() == table;
         })) {
         return ::testing::AssertionFailure() << "sitting and the invitation";
     }
@@ -497,6 +516,30 @@ TEST_F(LobbyClientTest, ClosingTheWindowDuringAMatchForfeitsIt)
     alice.client.OnWindowClose(true, false);
     EXPECT_TRUE(alice.services.shown.empty());
     EXPECT_FALSE(alice.client.Connected());
+}
+
+// A forfeit with Esc leaves the game view up until the room state comes; closing the window
+// then must not forfeit the match a second time.
+TEST_F(LobbyClientTest, ClosingTheWindowAfterLeavingAMatchForfeitsNothingMore)
+{
+    ServerThread server;
+    Client alice(server.Port());
+    Client bob(server.Port());
+    ASSERT_TRUE(MeetAtTable(alice, bob, 4));
+    const std::string notice = "Quitting the game... (Ranking -2, Coins -5)";
+    ASSERT_EQ(bob.client.LeaveGame(true), SocketOk);
+    EXPECT_EQ(bob.services.shown, std::vector<std::string>{notice});
+    bob.client.OnWindowClose(true, true);
+    EXPECT_FALSE(bob.client.Connected());
+    EXPECT_EQ(bob.services.shown, std::vector<std::string>{notice}) << "one forfeit notice";
+    EXPECT_EQ(bob.services.waits,
+              (std::vector<int>{LobbyClient::LoginSentWaitMs, LobbyClient::ForfeitNoticeMs}))
+        << "no second forfeit and no wait for one";
+    // The opponent's match ends with the room state all the same.
+    const auto roomStates = [](const Client& c) {
+        return std::count(c.heard.begin(), c.heard.end(), WM_NET_ROOM_STATE);
+    };
+    ASSERT_TRUE(PumpBoth(alice, bob, [&] { return roomStates(alice) == 2; }));
 }
 
 TEST_F(LobbyClientTest, AHostileServerLeavesTheClientUsable)

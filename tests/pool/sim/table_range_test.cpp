@@ -73,6 +73,10 @@ TEST(TableRangeLoad, BadFilesAreRefusedWithALogLineAndThePreviousOutlineStays)
         {"not around the table", "4 40 -16 50 -16 50 16 40 16"},
         {"turning back on itself", "6 -30 -16 0 -16 -10 -16 30 -16 30 16 -30 16"},
         {"a figure of eight around it", "6 -30 -16 0 17 30 -16 30 16 0 -17 -30 16"},
+        // Fuzzer find: a finite point so far out that the edge's line collapses to a = b = 0,
+        // and every cushion distance divided by a^2 + b^2 became NaN.
+        {"edge line collapsing to zero", "04\n2.0 1588888888888888888888888.\n31.4 18.5\n29.4 "
+                                         "12.5\n2178.0\n2.0 18.0\n"},
     };
     for (const auto& row : rows) {
         TableRange t = Rectangle();
