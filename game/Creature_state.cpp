@@ -10,6 +10,9 @@
 #include "XString.h"
 #include "XXMLNode.h"
 
+#include <algorithm>
+#include <limits>
+
 namespace {
 
 std::uint32_t Now()
@@ -86,25 +89,31 @@ int Creature::Kill()
 
 bool Creature::ModifyStat(int stat, int op, int value)
 {
-    const auto applyBy = [op](int& field, int by) {
+    // Worked out in 64 bits and held to int's range: a power-up file may give any value, and a
+    // stat must saturate rather than overflow.
+    const auto applyBy = [op](int& field, long long by) {
+        long long result = field;
         switch (op) {
         case 0:
-            field += by;
-            return true;
+            result += by;
+            break;
         case 1:
-            field -= by;
-            return true;
+            result -= by;
+            break;
         case 2:
-            field *= by;
-            return true;
+            result *= by;
+            break;
         case 3:
             if (by != 0) { // a zero divisor leaves the stat as it was
-                field /= by;
+                result /= by;
             }
-            return true;
+            break;
         default:
             return false;
         }
+        field = static_cast<int>(std::clamp<long long>(result, std::numeric_limits<int>::min(),
+                                                       std::numeric_limits<int>::max()));
+        return true;
     };
     const auto apply = [&applyBy, value](int& field) { return applyBy(field, value); };
     const auto applyToPool = [op, value](const std::vector<Bullet*>& pool) {
@@ -138,7 +147,7 @@ bool Creature::ModifyStat(int stat, int op, int value)
         if (health_ >= maxHealth_ && (op == 0 || op == 2)) {
             return false;
         }
-        int scaled = value;
+        long long scaled = value;
         const Game* game = Game::Current();
         if (game != nullptr && scaled > 0) {
             if (game->GetDifficulty() == 1) {

@@ -11,6 +11,7 @@
 #include <gtest/gtest.h>
 
 #include <filesystem>
+#include <limits>
 #include <memory>
 #include <string>
 #include <vector>
@@ -355,6 +356,8 @@ class CreatureStats : public CreatureTest {};
 
 TEST_F(CreatureStats, ModifyStatTable)
 {
+    constexpr int kIntMax = std::numeric_limits<int>::max();
+    constexpr int kIntMin = std::numeric_limits<int>::min();
     struct Case {
         const char* what;
         int difficulty;
@@ -380,6 +383,12 @@ TEST_F(CreatureStats, ModifyStatTable)
         {"charges at max refused", 2, 100, 10, 12, 0, 1, false, 100, 10},
         {"charges not capped", 2, 100, 9, 12, 0, 3, true, 100, 12},
         {"unknown op", 2, 100, 5, 12, 7, 3, false, 100, 5},
+        // A power-up file may give any value: stats saturate instead of overflowing.
+        {"doubled huge heal capped", 1, 50, 0, 0, 0, kIntMax, true, 100, 0},
+        {"charges added past int", 2, 100, 5, 12, 0, kIntMax, true, 100, kIntMax},
+        {"charges multiplied past int", 2, 100, 9, 12, 2, kIntMax, true, 100, kIntMax},
+        {"charges less the lowest int", 2, 100, 5, 12, 1, kIntMin, true, 100, kIntMax},
+        {"charges multiplied below int", 2, 100, 9, 12, 2, kIntMin, true, 100, kIntMin},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
