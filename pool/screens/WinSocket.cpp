@@ -113,15 +113,7 @@ int WinSocket::Connect()
                errno != EINPROGRESS && errno != EINTR) {
         pendingConnectError_ = errno;
     }
-    stop_ = false;
-    role_ = Role::Connecting;
-    try {
-        thread_ = std::thread(AcceptThread, this);
-    } catch (const std::system_error&) {
-        stop_ = true;
-        return SocketThreadError;
-    }
-    return SocketOk;
+    return StartThread(Role::Connecting);
 }
 
 int WinSocket::Accept(const WinSocket& listener)
@@ -186,13 +178,9 @@ int WinSocket::Listen(int port)
         Close();
         return SocketSelectError;
     }
-    stop_ = false;
-    role_ = Role::Listening;
-    try {
-        thread_ = std::thread(AcceptThread, this);
-    } catch (const std::system_error&) {
+    if (const int started = StartThread(Role::Listening); started != SocketOk) {
         Close();
-        return SocketThreadError;
+        return started;
     }
     return SocketOk;
 }
@@ -202,8 +190,13 @@ int WinSocket::StartReading()
     if (handle_ < 0 || thread_.joinable() || stopEvent_ < 0) {
         return SocketNoHandle;
     }
+    return StartThread(Role::Accepted);
+}
+
+int WinSocket::StartThread(Role role)
+{
     stop_ = false;
-    role_ = Role::Accepted;
+    role_ = role;
     try {
         thread_ = std::thread(AcceptThread, this);
     } catch (const std::system_error&) {

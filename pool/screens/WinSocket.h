@@ -121,6 +121,9 @@ private:
     bool PeerClosed(int& error) const;
     bool WaitFor(short events, std::chrono::steady_clock::time_point deadline) const;
     void StopThread();
+    enum class Role { Connecting, Accepted, Listening };
+    // Starts the network thread in `role`; SocketThreadError when no thread could be made.
+    int StartThread(Role role);
 
     int port_ = 5555;
     int type_ = 1;
@@ -128,8 +131,7 @@ private:
     std::atomic<bool> stop_{true};
     std::atomic<bool> fault_{false};
     int handle_ = InvalidSocketHandle;
-    int stopEvent_ = -1; // eventfd; readable once the thread is asked to stop
-    enum class Role { Connecting, Accepted, Listening };
+    int stopEvent_ = -1;           // eventfd; readable once the thread is asked to stop
     Role role_ = Role::Connecting; // what the thread does: set before it starts
     int pendingConnectError_ = 0;
     int readError_ = 0;       // network thread only: the error a read ran into
