@@ -7,6 +7,7 @@
 #include "XInputMgr.h"
 #include "XLogManager.h"
 #include "XMLError.h"
+#include "scratch_folder.h"
 
 #include <cstddef>
 #include <cstdint>
@@ -69,18 +70,8 @@ const char* const kActions[] = {"up",  "down",  "left",  "right", "fp",    "fs",
 
 extern "C" int LLVMFuzzerInitialize(int*, char***)
 {
-    static char folder[] = "/dev/shm/fuzz-controls-XXXXXX";
-    static char fallback[] = "/tmp/fuzz-controls-XXXXXX";
-    const char* made = mkdtemp(folder);
-    if (made == nullptr)
-        made = mkdtemp(fallback);
-    if (made == nullptr)
-        std::abort();
-    gFolder = made;
-    std::atexit([] {
-        std::error_code error;
-        std::filesystem::remove_all(gFolder, error);
-    });
+    gFolder = fuzzing::ScratchFolder("controls");
+    const char* made = gFolder.c_str();
     // The player's own copy would be read first; the folder holds none.
     setenv("XDG_DATA_HOME", made, 1);
     XLog* log = XLogManager::Instance()->GetLog();

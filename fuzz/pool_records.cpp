@@ -7,6 +7,7 @@
 #include "HighScoreTable.h"
 #include "PreferenceBlock.h"
 #include "TournamentRecord.h"
+#include "scratch_folder.h"
 
 #include <algorithm>
 #include <cstddef>
@@ -43,10 +44,13 @@ void ReadPreferences(const std::uint8_t* bytes, std::size_t size)
     Check(block.Load() == (size <= 64 * 1024));
     const std::size_t kept = std::min(size, PreferenceBlock::Size);
     if (size <= 64 * 1024) {
-        Check(std::memcmp(block.Bytes().data(), bytes, kept) == 0);
-        Check(std::equal(block.Bytes().begin() + static_cast<std::ptrdiff_t>(kept),
-                         block.Bytes().end(),
-                         before.Bytes().begin() + static_cast<std::ptrdiff_t>(kept)));
+        // The file's bytes over the old block, each value out of range replaced by its default.
+        PreferenceBlock expected = before;
+        expected.Overlay(bytes, kept);
+        const bool damaged = !expected.ReplaceOutOfRange(kept).empty();
+        Check(block.Bytes() == expected.Bytes());
+        Check(block.UserCopyDamaged() == damaged);
+        Check(block.ReplaceOutOfRange(kept).empty());
     }
     const int rules = GuardedRulesIndex(block.GameType());
     Check(rules >= 0 && rules <= 10);
@@ -112,19 +116,8 @@ void ReadScreen(const std::uint8_t* bytes, std::size_t size)
 
 extern "C" int LLVMFuzzerInitialize(int*, char***)
 {
-    static char folder[] = "/dev/shm/fuzz-pool-XXXXXX";
-    static char fallback[] = "/tmp/fuzz-pool-XXXXXX";
-    const char* made = mkdtemp(folder);
-    if (made == nullptr)
-        made = mkdtemp(fallback);
-    if (made == nullptr)
-        std::abort();
-    static std::string created;
-    created = made;
-    std::atexit([] {
-        std::error_code error;
-        std::filesystem::remove_all(created, error);
-    });
+    const std::string& created = fuzzing::ScratchFolder("pool");
+    const char* made = created.c_str();
     // An empty data root, so that only the user folder's copy is ever read.
     const std::string root = created + "/data";
     std::filesystem::create_directories(root);

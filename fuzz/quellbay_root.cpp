@@ -1,4 +1,5 @@
 #include "quellbay_root.h"
+#include "scratch_folder.h"
 
 #include "XGraphics.h"
 #include "XLogManager.h"
@@ -123,18 +124,8 @@ void Prepare()
 {
     if (!gRoot.empty())
         return;
-    static char folder[] = "/dev/shm/fuzz-quellbay-XXXXXX";
-    static char fallback[] = "/tmp/fuzz-quellbay-XXXXXX";
-    const char* made = mkdtemp(folder);
-    if (made == nullptr)
-        made = mkdtemp(fallback);
-    if (made == nullptr)
-        std::abort();
-    gRoot = made;
-    std::atexit([] {
-        std::error_code error;
-        fs::remove_all(gRoot, error);
-    });
+    gRoot = fuzzing::ScratchFolder("quellbay");
+    const char* made = gRoot.c_str();
     setenv("QUELLBAY_DATA_DIR", made, 1);
     setenv("XDG_DATA_HOME", made, 1);
     XLog* log = XLogManager::Instance()->GetLog();

@@ -4,6 +4,7 @@
 // decoded to whole RGBA rows, and any pair must combine into one texel per colour pixel.
 #include "AlphaTexture.h"
 #include "ImageFile.h"
+#include "scratch_folder.h"
 
 #include <cstddef>
 #include <cstdint>
@@ -45,18 +46,7 @@ std::optional<RgbaPicture> Decode(const std::string& name, std::string_view byte
 
 extern "C" int LLVMFuzzerInitialize(int*, char***)
 {
-    static char folder[] = "/dev/shm/fuzz-texture-XXXXXX";
-    static char fallback[] = "/tmp/fuzz-texture-XXXXXX";
-    const char* made = mkdtemp(folder);
-    if (made == nullptr)
-        made = mkdtemp(fallback);
-    if (made == nullptr)
-        std::abort();
-    gFolder = made;
-    std::atexit([] {
-        std::error_code error;
-        std::filesystem::remove_all(gFolder, error);
-    });
+    gFolder = fuzzing::ScratchFolder("texture");
     return 0;
 }
 

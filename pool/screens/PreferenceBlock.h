@@ -1,6 +1,7 @@
 // The preference block: 148 bytes of program-wide choices kept raw as "pref.dat", each field
-// little-endian at a fixed offset. Values are held exactly as read, odd ones included, so the
-// file round-trips byte for byte; the Guarded* helpers make them safe at the point of use.
+// little-endian at a fixed offset. Values out of range are replaced by their defaults when the
+// file is read (the reserved bytes are kept as they are); the Guarded* helpers also keep values
+// set in memory safe at the point of use.
 #pragma once
 
 #include <array>
