@@ -70,7 +70,7 @@ public:
     void LeaveLevel(Level& level) override;
 
     // Inventory: owned objects in the order received.
-    bool AddToInventory(GameObject* object);
+    bool AddToInventory(GameObject* object) override;
     int CountItems(const std::string& name) const;
     XPicture* GetKeyThumbnail(const std::string& name) const;
     // The first inventory key of that name, handed to the caller; null when none.

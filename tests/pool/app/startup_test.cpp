@@ -234,6 +234,7 @@ TEST_F(AppFixture, AnOversizedPreferenceFileIsCutToTheBlocksSize)
     block.SetRoom(2);
     block.SetLevel(3);
     block.SetBallSpeed(1);
+    block.ReplaceOutOfRange(); // every value in range, so reading replaces nothing
     std::vector<std::uint8_t> bytes(block.Bytes().begin(), block.Bytes().end());
     bytes.resize(400, 0xA5);
     std::ofstream(EnsureUserFolder() / "pref.dat", std::ios::binary)
