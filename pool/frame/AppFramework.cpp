@@ -353,10 +353,14 @@ HResult AppFramework::CreateDeviceForCurrentMode()
 
 HResult AppFramework::Initialize3DEnvironment()
 {
+    // Only a window coming back from full screen is put back where it was kept: one that
+    // stayed a window keeps the place it was moved to while the device was being made.
+    const bool wasFullscreen = window != nullptr && window->IsFullscreen();
     const HResult created = CreateDeviceForCurrentMode();
     if (!Failed(created)) {
         if (CurrentDevice().Windowed && window != nullptr) {
-            window->SetWindowRect(windowRect);
+            if (wasFullscreen)
+                window->SetWindowRect(windowRect);
             window->Show();
         }
         deviceCaps = device->GetDeviceCaps();

@@ -111,6 +111,11 @@ bool AppWindow::IsMinimized() const
     return window_ != nullptr && (SDL_GetWindowFlags(window_) & SDL_WINDOW_MINIMIZED) != 0;
 }
 
+bool AppWindow::IsFullscreen() const
+{
+    return window_ != nullptr && (SDL_GetWindowFlags(window_) & SDL_WINDOW_FULLSCREEN) != 0;
+}
+
 void AppWindow::SetTitle(const std::string& title)
 {
     if (window_ != nullptr)

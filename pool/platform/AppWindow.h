@@ -36,6 +36,7 @@ public:
     void SetWindowRect(const Rect& rect);
     void Show();
     bool IsMinimized() const;
+    bool IsFullscreen() const;
     void SetTitle(const std::string& title);
 
     SDL_Window* Sdl() const { return window_; }

@@ -92,7 +92,11 @@ protected:
 
     Trace trace;
     PrivateDisplay display;
-    fs::path home = fs::temp_directory_path() / ("corvanta-match-" + std::to_string(getpid()));
+    // One folder per test: a later test that passes removes its own, not the evidence that an
+    // earlier failed one keeps.
+    fs::path home = fs::temp_directory_path() /
+                    ("corvanta-match-" + std::to_string(getpid()) + "-" +
+                     ::testing::UnitTest::GetInstance()->current_test_info()->name());
     std::unique_ptr<ServerThread> server;
     std::unique_ptr<testsupport::ProgramProcess> alice;
     std::unique_ptr<testsupport::ProgramProcess> bob;
