@@ -240,7 +240,10 @@ TEST_F(ScreensEndToEnd, TopPlayersPageListsAnEnteredScoreInItsList)
             if (box[i] - page[i] < 12.0 || box[i] > 90.0)
                 return false;
         }
-        return true;
+        // Quick play's green New Game button (its left end, clear of the label) is gone.
+        const std::array<double, 3> button =
+            MeanOf(p, {kCentreX + 168, kCentreY + 180, kCentreX + 174, kCentreY + 192});
+        return button[1] - button[0] < 30.0;
     };
     int zeroScore = 0;
     ASSERT_TRUE(ClickUntil(program, kHighScoresTab, [&](const WindowPicture& p) {
@@ -249,8 +252,8 @@ TEST_F(ScreensEndToEnd, TopPlayersPageListsAnEnteredScoreInItsList)
     })) << Said();
     const WindowPicture nine = program.Grab();
     EXPECT_GT(namePixels(nine, 0), 0);
-    EXPECT_EQ(namePixels(nine, 1), 0);          // the second place is empty
-    EXPECT_GT(scorePixels(nine, 0), zeroScore); // "4321" against "0"
+    EXPECT_EQ(namePixels(nine, 1), 0) << Said(); // the second place is empty
+    EXPECT_GT(scorePixels(nine, 0), zeroScore);  // "4321" against "0"
 
     // The list chooser sits at (centre x + 200, centre y - 160); its second entry is the
     // fifteen-ball list, which is empty.
