@@ -40,12 +40,6 @@ bool WaitUntil(const std::function<bool()>& condition, std::chrono::milliseconds
     return true;
 }
 
-std::string ChildAsanOptions()
-{
-    const char* options = std::getenv("ASAN_OPTIONS");
-    return (options != nullptr ? std::string(options) + ":" : std::string()) + "detect_leaks=0";
-}
-
 namespace {
 
 // Pointers into the strings, ended by a null pointer, as exec takes them.

@@ -18,11 +18,6 @@ std::string Output(const std::string& command);
 bool WaitUntil(const std::function<bool()>& condition, std::chrono::milliseconds limit,
                std::chrono::milliseconds poll = std::chrono::milliseconds(100));
 
-// ASAN_OPTIONS for a program the test starts: this process's own with the leak check off. The
-// programs unload the GL driver with their window, so a leak check at their exit would only see
-// driver allocations without a module to name; the exit status must be the program's own.
-std::string ChildAsanOptions();
-
 // Where a started program's standard output goes: the test's own, or nowhere.
 enum class StandardOutput { Kept, Dropped };
 

@@ -250,11 +250,8 @@ TEST_P(MenuPictures, SizeAndTheSameBytesOnEveryRun)
     const fs::path again = testfiles::Scratch() / c.file;
     const std::string tool =
         (fs::path(QUELLBAY_STAGE_DIR).parent_path() / "tools" / "picgen").string();
-    // As the build runs it: the font libraries' caches are no leaks of ours.
-    ASSERT_EQ(
-        std::system(("ASAN_OPTIONS=detect_leaks=0 " + tool + " " + c.recipe + " " + again.string())
-                        .c_str()),
-        0);
+    // As the build runs it, leak-checked in a sanitizer build.
+    ASSERT_EQ(std::system((tool + " " + c.recipe + " " + again.string()).c_str()), 0);
     EXPECT_EQ(testfiles::Read(again), testfiles::Read(staged)) << c.recipe;
 }
 

@@ -23,7 +23,6 @@ TEST(ProgramStart, NoReachableDisplayTakesTheGraphicsFailurePath)
     testfiles::ScopedEnv accel("QUELLBAY_FORCE_NO_ACCEL", nullptr);
     testfiles::ScopedEnv dataDir("QUELLBAY_DATA_DIR", nullptr);
     testfiles::ScopedEnv boxes("QUELLBAY_NONINTERACTIVE", "1");
-    testfiles::ScopedEnv asan("ASAN_OPTIONS", testsupport::ChildAsanOptions().c_str());
     const fs::path errors = testfiles::Scratch() / "stderr.txt";
     testsupport::ProgramProcess program({QUELLBAY_STAGE_DIR "/quellbay", "windowed"}, errors, {},
                                         testsupport::StandardOutput::Dropped);

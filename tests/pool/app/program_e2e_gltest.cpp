@@ -121,7 +121,6 @@ protected:
     testfiles::ScopedEnv displayName_{"DISPLAY", display_.Name().c_str()};
     testfiles::ScopedEnv dataDir_{"CORVANTA_DATA_DIR", nullptr};
     testfiles::ScopedEnv audio_{"SDL_AUDIODRIVER", "dummy"};
-    testfiles::ScopedEnv asan_{"ASAN_OPTIONS", testsupport::ChildAsanOptions().c_str()};
     fs::path stderr_ = testfiles::Scratch() / "stderr.txt";
     platform::DecodedImage intro_;
     platform::DecodedImage title_;

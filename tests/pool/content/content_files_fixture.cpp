@@ -32,9 +32,8 @@ std::filesystem::path InRoot(const std::string& name)
 
 bool Run(const std::string& command)
 {
-    // As in the build's content step: leaks inside the system font and picture libraries must
-    // not fail a sanitizer build's generator.
-    return std::system(("ASAN_OPTIONS=detect_leaks=0 " + command).c_str()) == 0;
+    // Leak-checked as in the build's content step: a generator that leaks fails.
+    return std::system(command.c_str()) == 0;
 }
 
 namespace {

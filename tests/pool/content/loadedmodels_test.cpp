@@ -26,8 +26,7 @@ namespace {
 std::map<std::string, std::uint32_t> GeneratorFaceCounts()
 {
     std::map<std::string, std::uint32_t> counts;
-    const std::string command =
-        "ASAN_OPTIONS=detect_leaks=0 " + content::ToolPath("meshgen").string() + " --list";
+    const std::string command = content::ToolPath("meshgen").string() + " --list";
     FILE* pipe = popen(command.c_str(), "r");
     if (pipe == nullptr)
         return counts;

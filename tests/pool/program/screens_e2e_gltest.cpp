@@ -137,7 +137,6 @@ protected:
     PrivateDisplay display_;
     testfiles::ScopedEnv displayName_{"DISPLAY", display_.Name().c_str()};
     testfiles::ScopedEnv dataDir_{"CORVANTA_DATA_DIR", nullptr};
-    testfiles::ScopedEnv asan_{"ASAN_OPTIONS", testsupport::ChildAsanOptions().c_str()};
     fs::path stderr_ = testfiles::Scratch() / "stderr.txt";
 };
 

@@ -78,7 +78,6 @@ protected:
     PrivateDisplay display_;
     testfiles::ScopedEnv displayName_{"DISPLAY", display_.Name().c_str()};
     testfiles::ScopedEnv dataDir_{"CORVANTA_DATA_DIR", nullptr};
-    testfiles::ScopedEnv asan_{"ASAN_OPTIONS", testsupport::ChildAsanOptions().c_str()};
     testfiles::ScopedEnv host_{"CORVANTA_TOURNAMENT_HOST", "scores.test"};
     fs::path stderr_ = testfiles::Scratch() / "stderr.txt";
     fs::path bin_ = testfiles::Scratch() / "bin";
