@@ -7,6 +7,7 @@
 #include <fontconfig/fontconfig.h>
 
 #include <algorithm>
+#include <memory>
 #include <string>
 
 namespace platform {
@@ -29,17 +30,21 @@ std::string Utf8Of(char32_t cp)
     return out;
 }
 
+// Each look-up loads a configuration of its own and frees it: the library's shared one leaks
+// a little each time it is initialised again and is otherwise kept to the end of the process.
 std::string FindFontFile(const std::string& pattern)
 {
-    if (!FcInit())
+    const std::unique_ptr<FcConfig, decltype(&FcConfigDestroy)> config(FcInitLoadConfigAndFonts(),
+                                                                       &FcConfigDestroy);
+    if (config == nullptr)
         return {};
     FcPattern* wanted = FcNameParse(reinterpret_cast<const FcChar8*>(pattern.c_str()));
     if (wanted == nullptr)
         return {};
-    FcConfigSubstitute(nullptr, wanted, FcMatchPattern);
+    FcConfigSubstitute(config.get(), wanted, FcMatchPattern);
     FcDefaultSubstitute(wanted);
     FcResult result = FcResultNoMatch;
-    FcPattern* match = FcFontMatch(nullptr, wanted, &result);
+    FcPattern* match = FcFontMatch(config.get(), wanted, &result);
     std::string file;
     FcChar8* path = nullptr;
     if (match != nullptr && FcPatternGetString(match, FC_FILE, 0, &path) == FcResultMatch)
