@@ -5,6 +5,9 @@
 #include "Recipe.h"
 #include "WriteReplacing.h"
 
+#include <cairo.h>
+#include <fontconfig/fontconfig.h>
+
 #include <cstdio>
 #include <filesystem>
 #include <string>
@@ -16,6 +19,17 @@ int Fail(const std::string& message)
     std::fprintf(stderr, "picgen: %s\n", message.c_str());
     return 1;
 }
+
+// Cairo's font cache and the fontconfig state that the first text drawn sets up are freed
+// before exit: fontconfig leaks a little each time Cairo initialises it, and a sanitizer build
+// then checks the tool itself for leaks.
+struct FontCachesFreedAtExit {
+    ~FontCachesFreedAtExit()
+    {
+        cairo_debug_reset_static_data();
+        FcFini();
+    }
+};
 
 std::vector<Recipe> AllRecipes()
 {
@@ -29,6 +43,7 @@ std::vector<Recipe> AllRecipes()
 
 int main(int argc, char** argv)
 {
+    const FontCachesFreedAtExit freed;
     const std::vector<Recipe> recipes = AllRecipes();
     if (argc == 2 && std::string(argv[1]) == "--list") {
         for (const Recipe& recipe : recipes)

@@ -17,12 +17,6 @@
 #include <string>
 #include <vector>
 
-// Fontconfig keeps a few blocks of its own past the end of the program.
-extern "C" const char* __lsan_default_suppressions()
-{
-    return "leak:libfontconfig.so\n";
-}
-
 namespace {
 
 // The graphics driver keeps its blocks in its own globals; were it unloaded with the window, the
