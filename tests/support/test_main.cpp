@@ -48,8 +48,8 @@ std::filesystem::path MakeRunFolder()
 
 // SDL, SDL_image and Mesa open these libraries at run time and close them again on shut-down.
 // Allocations they keep for the life of the process then point into code that is gone, and the
-// leak checker can neither name nor suppress them; held loaded, they stay attributable to their
-// library (tests/support/lsan.supp). Libraries that are not installed are skipped.
+// leak checker can neither name nor suppress them; held loaded, what they keep stays reachable
+// from their own globals. Libraries that are not installed are skipped.
 void KeepSystemLibrariesLoaded()
 {
     for (const char* library :
@@ -66,7 +66,7 @@ void KeepSystemLibrariesLoaded()
 
 // Libraries opened at run time stay mapped for the life of a test program: a library that SDL or
 // Mesa closes on shut-down would leave what it keeps pointing into unmapped code, which the leak
-// checker can neither name nor suppress. Test programs only; the games close what they open.
+// checker can neither name nor suppress. The games do the same in a sanitizer build.
 extern "C" int dlclose(void*)
 {
     return 0;
