@@ -28,8 +28,8 @@ class CampaignPictures : public testing::TestWithParam<Painted> {};
 TEST_P(CampaignPictures, PaintingAgainGivesTheStagedBytes)
 {
     const std::filesystem::path again = testfiles::Scratch() / "again.tga";
-    const std::string command =
-        "'" + Picgen().string() + "' " + GetParam().recipe + " '" + again.string() + "'";
+    std::string command = Picgen().string();
+    command = "'" + command + "' " + GetParam().recipe + " '" + again.string() + "'";
     ASSERT_EQ(std::system(command.c_str()), 0) << command;
     const std::string staged = testfiles::Read(ResourcePath(GetParam().staged));
     ASSERT_FALSE(staged.empty());
