@@ -10,6 +10,7 @@
 #include <arpa/inet.h>
 #include <csignal>
 #include <filesystem>
+#include <functional>
 #include <map>
 #include <netinet/in.h>
 #include <sstream>
@@ -23,6 +24,10 @@ namespace fs = std::filesystem;
 namespace {
 
 using namespace two_clients;
+
+// The longest a running game may show no shot sent and no table come to rest: a shot's roll and
+// the next player's choice under the sanitizers on a busy two-core machine take a fraction of it.
+constexpr std::chrono::seconds PlayStall{60};
 
 // Client points of the peer-to-peer controls on the network tab (720 x 500 window).
 constexpr int ModeChooserX = 550, ModeChooserY = 95;
@@ -45,14 +50,6 @@ int FreePort()
     ::getsockname(fd, reinterpret_cast<sockaddr*>(&address), &size);
     ::close(fd);
     return ntohs(address.sin_port);
-}
-
-int CountLines(const std::string& log, const std::string& part)
-{
-    int count = 0;
-    for (std::size_t at = log.find(part); at != std::string::npos; at = log.find(part, at + 1))
-        ++count;
-    return count;
 }
 
 // Shot number -> the balls' resting places, from a program's log.
@@ -86,10 +83,10 @@ protected:
     {
         return testfiles::Read(home / (std::string(who) + ".log"));
     }
-    bool LogShows(const char* who, const std::string& part, int count = 1,
+    bool LogShows(const char* who, const std::string& part, long count = 1,
                   std::chrono::seconds limit = std::chrono::seconds(20)) const
     {
-        return WaitUntil([&] { return CountLines(Log(who), part) >= count; }, limit);
+        return WaitUntil([&] { return CountOf(Log(who), part) >= count; }, limit);
     }
     // The network tab in peer-to-peer mode, hosting or joining, with the player's name typed.
     static void ChoosePeerToPeer(const Window& window, bool join, const std::string& name)
@@ -111,7 +108,7 @@ protected:
     bool NewGameUntil(const Window& window, const char* who, const std::string& line, bool join,
                       const std::string& name)
     {
-        const int before = CountLines(Log(who), line);
+        const long before = CountOf(Log(who), line);
         for (int attempt = 0; attempt < 8; ++attempt) {
             ChoosePeerToPeer(window, join, name);
             if (join) {
@@ -124,7 +121,44 @@ protected:
         }
         return false;
     }
-    std::string Logs() const { return LogTail(home / "alice.log") + LogTail(home / "bob.log"); }
+    // Waits for `done` as long as the play moves on: a shot sent or a table come to rest in
+    // any of the programs.
+    bool WaitForPlay(const std::function<bool()>& done) const
+    {
+        return WaitWhileProgressing(
+            done,
+            [&] {
+                long progress = 0;
+                for (const char* who : {"alice", "bob", "carol"}) {
+                    const std::string log = Log(who);
+                    progress += CountOf(log, "shot sent") + CountOf(log, "balls at rest");
+                }
+                return progress;
+            },
+            PlayStall);
+    }
+    static std::string Stalled()
+    {
+        return "no shot sent and no table come to rest for " + std::to_string(PlayStall.count()) +
+               " s\n";
+    }
+    std::string CarolShown() const
+    {
+        return LogTail(home / "carol.log") +
+               (carolWindow != nullptr ? WindowShown(*carolWindow, "carol", home) : "");
+    }
+    // Both players' logs and what their windows show, for a failure message; the pictures are
+    // kept in `home`, which a failed test leaves behind.
+    std::string Logs() const
+    {
+        std::string shown = LogTail(home / "alice.log") + LogTail(home / "bob.log");
+        for (const auto& [name, window] :
+             {std::pair{"alice", aliceWindow.get()}, {"bob", bobWindow.get()}}) {
+            if (window != nullptr)
+                shown += WindowShown(*window, name, home);
+        }
+        return shown;
+    }
 
     void TearDown() override
     {
@@ -140,8 +174,11 @@ protected:
         alice.reset();
         bob.reset();
         carol.reset();
-        std::error_code ignored;
-        fs::remove_all(home, ignored);
+        // A failed test keeps the programs' logs and the windows' pictures it names.
+        if (!HasFailure()) {
+            std::error_code ignored;
+            fs::remove_all(home, ignored);
+        }
     }
 
     PrivateDisplay display;
@@ -165,7 +202,9 @@ TEST_F(PeerToPeer, PeerToPeerHostAndJoinerPlayTheSameTableChatAndTheHostWaitsAga
     ASSERT_TRUE(aliceWindow->Found() && bobWindow->Found());
     aliceWindow->MoveTo(0, 0);
     bobWindow->MoveTo(560, 520);
-    sleep(5); // the window shows before the front end takes clicks
+    // The window shows its title before the front end takes clicks.
+    AwaitFrontEnd(*aliceWindow);
+    AwaitFrontEnd(*bobWindow);
 
     // Alice hosts and waits; bob joins by the host's address.
     ASSERT_TRUE(NewGameUntil(*aliceWindow, "alice", "waiting for an opponent", false, "alice"))
@@ -184,18 +223,13 @@ TEST_F(PeerToPeer, PeerToPeerHostAndJoinerPlayTheSameTableChatAndTheHostWaitsAga
     EXPECT_TRUE(LogShows("alice", "chat from bob: goodgame")) << Logs();
 
     // The break and at least two shots each way; every shot leaves both tables the same.
-    ASSERT_TRUE(WaitUntil(
-        [&] {
-            return CountLines(Log("alice"), "shot sent") >= 3 &&
-                   CountLines(Log("bob"), "shot sent") >= 2;
-        },
-        std::chrono::seconds(240)))
+    ASSERT_TRUE(WaitForPlay([&] {
+        return CountOf(Log("alice"), "shot sent") >= 3 && CountOf(Log("bob"), "shot sent") >= 2;
+    })) << Stalled()
         << Logs();
-    ASSERT_TRUE(WaitUntil(
-        [&] {
-            return RestingPlaces(Log("alice")).size() >= 5 && RestingPlaces(Log("bob")).size() >= 5;
-        },
-        std::chrono::seconds(60)))
+    ASSERT_TRUE(WaitForPlay([&] {
+        return RestingPlaces(Log("alice")).size() >= 5 && RestingPlaces(Log("bob")).size() >= 5;
+    })) << Stalled()
         << Logs();
     const auto alicePlaces = RestingPlaces(Log("alice"));
     const auto bobPlaces = RestingPlaces(Log("bob"));
@@ -219,15 +253,14 @@ TEST_F(PeerToPeer, PeerToPeerHostAndJoinerPlayTheSameTableChatAndTheHostWaitsAga
     carolWindow = std::make_unique<Window>(display.Name(), carol->Pid());
     ASSERT_TRUE(carolWindow->Found());
     carolWindow->MoveTo(560, 520);
-    sleep(5);
+    AwaitFrontEnd(*carolWindow);
     ASSERT_TRUE(
         NewGameUntil(*carolWindow, "carol", "connected to the host 127.0.0.1", true, "carol"))
-        << Logs() << LogTail(home / "carol.log");
-    ASSERT_TRUE(LogShows("carol", "peer game: carol against alice")) << LogTail(home / "carol.log");
+        << Logs() << CarolShown();
+    ASSERT_TRUE(LogShows("carol", "peer game: carol against alice")) << CarolShown();
     ASSERT_TRUE(LogShows("alice", "opponent: carol")) << Logs();
-    ASSERT_TRUE(WaitUntil([&] { return RestingPlaces(Log("carol")).size() >= 2; },
-                          std::chrono::seconds(120)))
-        << Logs() << LogTail(home / "carol.log");
+    ASSERT_TRUE(WaitForPlay([&] { return RestingPlaces(Log("carol")).size() >= 2; }))
+        << Stalled() << Logs() << CarolShown();
     // Carol's tables are among alice's (each side logs when its own balls come to rest).
     const auto carolsAmongAlices = [&] {
         const auto hostPlaces = RestingPlaces(Log("alice"));
@@ -239,7 +272,7 @@ TEST_F(PeerToPeer, PeerToPeerHostAndJoinerPlayTheSameTableChatAndTheHostWaitsAga
     };
     EXPECT_TRUE(WaitUntil(carolsAmongAlices, std::chrono::seconds(30)))
         << "carol's shots left a table alice never had\n"
-        << Logs() << LogTail(home / "carol.log");
+        << Logs() << CarolShown();
 }
 
 } // namespace

@@ -22,6 +22,7 @@
 #include <mutex>
 #include <string>
 #include <sys/types.h>
+#include <thread>
 #include <unistd.h>
 #include <utility>
 #include <vector>
@@ -140,6 +141,13 @@ public:
         const std::lock_guard lock(lock_);
         return std::count(lines_.begin(), lines_.end(), line);
     }
+    long CountContaining(const std::string& part) const
+    {
+        const std::lock_guard lock(lock_);
+        return std::count_if(lines_.begin(), lines_.end(), [&](const std::string& line) {
+            return line.find(part) != std::string::npos;
+        });
+    }
     bool HasContaining(const std::string& part) const
     {
         const std::lock_guard lock(lock_);
@@ -165,6 +173,37 @@ private:
     mutable std::mutex lock_;
     std::vector<std::string> lines_;
 };
+
+// Waits for `done` as long as the play moves on: false once `progress`, a count that grows as
+// the play does (shots struck, tables come to rest), has stayed the same for `stall`. The game
+// advances a fixed step per drawn frame, so a slow machine plays the same match in more time;
+// only a match that stopped moving is a fault.
+inline bool WaitWhileProgressing(const std::function<bool()>& done,
+                                 const std::function<long()>& progress, std::chrono::seconds stall)
+{
+    long seen = progress();
+    auto changed = std::chrono::steady_clock::now();
+    while (!done()) {
+        const long now = progress();
+        if (now != seen) {
+            seen = now;
+            changed = std::chrono::steady_clock::now();
+        } else if (std::chrono::steady_clock::now() - changed > stall) {
+            return false;
+        }
+        std::this_thread::sleep_for(std::chrono::milliseconds(100));
+    }
+    return true;
+}
+
+// How many times `part` occurs in the text.
+inline long CountOf(const std::string& text, const std::string& part)
+{
+    long count = 0;
+    for (std::size_t at = text.find(part); at != std::string::npos; at = text.find(part, at + 1))
+        ++count;
+    return count;
+}
 
 // Clicks until the line shows in the trace: a click the window took before its screen was up
 // is simply repeated.

@@ -8,6 +8,7 @@
 
 #include <cstdlib>
 #include <filesystem>
+#include <functional>
 #include <memory>
 #include <string>
 #include <unistd.h>
@@ -18,6 +19,11 @@ namespace fs = std::filesystem;
 namespace {
 
 using namespace two_clients;
+
+// The longest a running match may show no shot struck and no table come to rest: a shot's
+// roll and the next player's choice under the sanitizers on a busy two-core machine take a
+// fraction of it.
+constexpr std::chrono::seconds MatchStall{60};
 
 // The server, the private display and both players' processes and windows, in a match at the
 // first table of the nine-ball room with alice breaking.
@@ -80,6 +86,14 @@ protected:
         return two_clients::Evidence(trace, home, *aliceWindow, *bobWindow, *alice, *bob);
     }
 
+    // Grows with every shot struck and every table come to rest in either program.
+    long Progress() const
+    {
+        return trace.CountContaining("shot ") +
+               CountOf(testfiles::Read(home / "alice.log"), "balls at rest") +
+               CountOf(testfiles::Read(home / "bob.log"), "balls at rest");
+    }
+
     // The player's profile as a fresh login of the same account gets it from the server.
     PlayerProfile ProfileOf(const char* login, const char* password)
     {
@@ -116,14 +130,24 @@ TEST_F(TwoClientsMatch, TwoClientsPlayAWholeMatchTheWinnerReportsItAndBothAreBac
     bobWindow->Run("mousemove --window " + bobWindow->Id() + " 360 250");
     bobWindow->Type("goodgame");
     bobWindow->Key("Return");
-    ASSERT_TRUE(trace.WaitFor("shot alice")) << Evidence();
+    // The match is waited for as long as it moves: a shot struck or a table come to rest.
+    const auto waitForPlay = [&](const std::function<bool()>& done) {
+        return WaitWhileProgressing(
+            done, [&] { return Progress(); }, MatchStall);
+    };
+    ASSERT_TRUE(waitForPlay([&] { return trace.Has("shot alice"); }))
+        << "alice's break never came\n"
+        << Evidence();
     EXPECT_TRUE(WaitUntil(
         [&] { return trace.HasContaining("chat bob") && trace.HasContaining("goodgame"); },
         std::chrono::seconds(10)))
         << Evidence();
-    ASSERT_TRUE(WaitUntil([&] { return trace.Has("shot bob"); }, std::chrono::seconds(40)))
+    ASSERT_TRUE(waitForPlay([&] { return trace.Has("shot bob"); }))
+        << "bob never shot: nothing moved for " << MatchStall.count() << " s\n"
         << Evidence();
-    ASSERT_TRUE(WaitUntil([&] { return trace.HasContaining("won "); }, std::chrono::seconds(150)))
+    ASSERT_TRUE(waitForPlay([&] { return trace.HasContaining("won "); }))
+        << "no winner: nothing moved for " << MatchStall.count() << " s after "
+        << trace.CountContaining("shot ") << " shots\n"
         << Evidence();
     const bool aliceWon = trace.Has("won alice");
     // Exactly one side reports the win.
