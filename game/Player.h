@@ -80,7 +80,7 @@ public:
     // Deletes every "bluekey.xml" and then every "redkey.xml" key of the inventory.
     void DiscardLevelKeys();
     bool HasCompletedLevel(const std::string& name) const;
-    void AddCompletedLevel(const std::string& name);
+    void AddCompletedLevel(const std::string& name) override;
     // Whether an object counts as a permanent key (the key kind decides).
     static bool IsPermanentKey(const GameObject& object);
 
@@ -91,7 +91,7 @@ public:
     bool Load(Game* game, const XXMLNode& element);
 
     // Credits points (times the multiplier) to the score.
-    void AddScore(int points)
+    void AddScore(int points) override
     {
         if (scoreRecord_) {
             scoreRecord_->score += points * pointsMultiplier_;

@@ -19,7 +19,7 @@ TEST(FontDraw, StringLightsPixelsOnlyInsideItsExtent)
     ASSERT_TRUE(font.IsLoaded());
 
     graphics.ClearScreen();
-    const XPoint at(100, 200);
+    const XPoint at{100, 200};
     const char* text = "Hello, World";
     EXPECT_EQ(font.Draw(at, text), 12);
     const int left = at.x;

@@ -127,7 +127,7 @@ TEST_F(FontLoad, MissingPictureIsAFailedLoadThatHoldsNothing)
     EXPECT_FALSE(font.Load("resources\\nothere"));
     EXPECT_FALSE(font.IsLoaded());
     EXPECT_EQ(graphics_->GetTextureCache().Size(), 0u);
-    EXPECT_EQ(font.Draw(XPoint(10, 10), "abc"), 3) << "drawing an unloaded font draws nothing";
+    EXPECT_EQ(font.Draw(XPoint{10, 10}, "abc"), 3) << "drawing an unloaded font draws nothing";
 
     WriteFont("grid", 256, "");
     EXPECT_TRUE(font.Load("resources\\grid"));
@@ -192,8 +192,8 @@ TEST_F(FontText, DrawInRectCountsWhatFitsOrGivesTheEdgeItWouldCross)
         SCOPED_TRACE(c.text);
         EXPECT_EQ(font_->DrawInRect(XRect(10, 50, 20, 16), c.text, c.centre), c.expected);
     }
-    EXPECT_EQ(font_->Draw(XPoint(0, 0), "abc"), 3);
-    EXPECT_EQ(font_->Draw(XPoint(0, 0), ""), 0);
+    EXPECT_EQ(font_->Draw(XPoint{0, 0}, "abc"), 3);
+    EXPECT_EQ(font_->Draw(XPoint{0, 0}, ""), 0);
 }
 
 TEST_F(FontText, LinesBreakAtBlanksAndLineFeeds)

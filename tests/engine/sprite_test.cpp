@@ -164,7 +164,8 @@ TEST_F(SpriteSheet, CopiesHoldTheirOwnReferences)
     XSprite assigned(folder_ + "sheet.tga", {0, 0}, 1, 1, 0xFF00FF);
     EXPECT_EQ(Cache().Find(folder_ + "sheet.tga")->GetReferences(), 3);
     assigned = copy;
-    assigned = assigned;
+    const XSprite& self = assigned; // assigning a sprite to itself keeps its one reference
+    assigned = self;
     EXPECT_EQ(Cache().Find(folder_ + "sheet.tga")->GetReferences(), 3);
     EXPECT_EQ(assigned.GetFrameWidth(), 32);
     first.reset();

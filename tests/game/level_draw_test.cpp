@@ -70,8 +70,9 @@ std::vector<GameObject*> InsertedOrder(const std::vector<std::pair<int, GameObje
         } else if (key >= list.back().first) {
             list.emplace_back(key, object);
         } else {
-            const auto at = std::find_if(list.begin(), list.end(),
-                                         [key](const auto& entry) { return entry.first > key; });
+            const auto at = std::find_if(list.begin(), list.end(), [&key = key](const auto& entry) {
+                return entry.first > key;
+            });
             list.emplace(at, key, object);
         }
     }

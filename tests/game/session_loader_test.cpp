@@ -231,7 +231,7 @@ TEST_F(LoaderTest, HubStartBesideTheExitOfThePreviousLevel)
     ASSERT_TRUE(Load("maps\\hub.lvl", "maps\\z1_3.lvl"));
     // Table cell 1,6 is grid cell 2,7; the first free neighbour tried is grid cell 1,6.
     const XRect rect = game_.GetPlayer(0)->GetCharacter()->GetRect();
-    EXPECT_EQ(XPoint(rect.x + rect.w / 2, rect.y + rect.h / 2), (XPoint{48, 208}));
+    EXPECT_EQ((XPoint{rect.x + rect.w / 2, rect.y + rect.h / 2}), (XPoint{48, 208}));
     ASSERT_TRUE(Load("maps\\hub.lvl", "maps\\nowhere.lvl"));
     EXPECT_EQ(game_.GetPlayer(0)->GetCharacter()->GetPosition(), (XPoint{32, 32}))
         << "a level missing from the table: the start position";
