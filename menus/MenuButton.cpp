@@ -12,7 +12,8 @@ MenuButton::~MenuButton() = default;
 bool MenuButton::Init(const XXMLNode& element, Menu* menu)
 {
     try {
-        MenuObject::Init(element, menu);
+        if (!MenuObject::Init(element, menu))
+            return false;
         if (element.HasChild("sprite")) {
             sprite_ = std::make_unique<XSprite>(*element.GetChild("sprite"), "resources/");
         }

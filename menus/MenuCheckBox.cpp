@@ -14,7 +14,8 @@ MenuCheckBox::~MenuCheckBox() = default;
 bool MenuCheckBox::Init(const XXMLNode& element, Menu* menu)
 {
     try {
-        MenuObject::Init(element, menu);
+        if (!MenuObject::Init(element, menu))
+            return false;
         backColor_.SetFromHexString(element.GetChild("backcolor")->text);
         const XRect area = element.GetChild("checkarea")->GetRect();
         checkArea_ = XRect(area.x + rect_.x, area.y + rect_.y, area.w, area.h);

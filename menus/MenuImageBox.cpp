@@ -13,7 +13,8 @@ MenuImageBox::~MenuImageBox()
 bool MenuImageBox::Init(const XXMLNode& element, Menu* menu)
 {
     try {
-        MenuObject::Init(element, menu);
+        if (!MenuObject::Init(element, menu))
+            return false;
         if (element.HasChild("ck") && !element.GetChild("ck")->text.empty()) {
             colorKey_ = static_cast<int>(HexStringToInt(element.GetChild("ck")->text));
             useColorKey_ = true;

@@ -23,7 +23,8 @@ MenuListBox::~MenuListBox()
 bool MenuListBox::Init(const XXMLNode& element, Menu* menu)
 {
     try {
-        MenuObject::Init(element, menu);
+        if (!MenuObject::Init(element, menu))
+            return false;
         ReadKeys(element, menu);
     } catch (const XMLError& error) {
         XLogManager::Instance()->Log(1, error.GetErrorText());

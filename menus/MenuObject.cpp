@@ -25,6 +25,16 @@ bool MenuObject::Init(const XXMLNode& element, Menu* menu)
     const XPoint pos = element.GetChild("pos")->GetPoint();
     const XPoint size = element.GetChild("size")->GetPoint();
     const XPoint origin = menu != nullptr ? menu->GetPosition() : XPoint{};
+    // Menu files can be replaced by the player: a place or size far outside any screen is
+    // refused, so that the sums here and in the hit tests stay within int.
+    constexpr int limit = 1 << 16;
+    const auto inRange = [](const XPoint& p) {
+        return -limit <= p.x && p.x <= limit && -limit <= p.y && p.y <= limit;
+    };
+    if (!inRange(pos) || !inRange(size) || !inRange(origin)) {
+        XLogManager::Instance()->Log(1, "Menu object '" + name_ + "' lies out of range");
+        return false;
+    }
     rect_.x = pos.x + origin.x;
     rect_.y = pos.y + origin.y;
     rect_.w = size.x;

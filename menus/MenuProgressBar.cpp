@@ -11,7 +11,8 @@ MenuProgressBar::~MenuProgressBar() = default;
 bool MenuProgressBar::Init(const XXMLNode& element, Menu* menu)
 {
     try {
-        MenuObject::Init(element, menu);
+        if (!MenuObject::Init(element, menu))
+            return false;
         maximum = StringToInt(element.GetChild("maxval")->text);
         minimum = StringToInt(element.GetChild("minval")->text);
         value = StringToInt(element.GetChild("value")->text);

@@ -42,7 +42,8 @@ MenuTextBox::~MenuTextBox()
 bool MenuTextBox::Init(const XXMLNode& element, Menu* menu)
 {
     try {
-        MenuObject::Init(element, menu);
+        if (!MenuObject::Init(element, menu))
+            return false;
         ReadKeys(element, menu);
     } catch (const XMLError& error) {
         XLogManager::Instance()->Log(1, error.GetErrorText());

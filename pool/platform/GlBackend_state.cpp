@@ -9,6 +9,7 @@
 
 #include <algorithm>
 #include <cstddef>
+#include <cstdint>
 
 namespace platform {
 
@@ -371,7 +372,12 @@ void GlBackend::BindArrays(const DrawCall& call, const DeviceState& state)
     } else {
         glBindBuffer(GL_ARRAY_BUFFER, 0);
     }
-    const auto at = [base](std::size_t offset) { return static_cast<const void*>(base + offset); };
+    // With a bound buffer the "pointer" is a byte offset into it: made from the integer, since
+    // adding to a null pointer is undefined.
+    const auto at = [base](std::size_t offset) {
+        return base != nullptr ? static_cast<const void*>(base + offset)
+                               : reinterpret_cast<const void*>(static_cast<std::uintptr_t>(offset));
+    };
     const GLsizei stride = static_cast<GLsizei>(call.stride);
     std::size_t offset = 0;
     glEnableClientState(GL_VERTEX_ARRAY);

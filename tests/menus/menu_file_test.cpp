@@ -163,6 +163,28 @@ TEST_F(MenuTest, ControlPositionIsRelativeToTheMenu)
     EXPECT_FALSE(b->HitTest(XPoint{110, 110}));
 }
 
+TEST_F(MenuTest, PlacesAndSizesFarOutsideAnyScreenAreRefused)
+{
+    struct Case {
+        const char* position; // the menu's own
+        int x, w;
+    };
+    for (const Case c : {Case{"0,0", 2147483647, 100}, Case{"10,0", 2147483600, 100},
+                         Case{"0,0", -2147483647 - 1, 100}, Case{"0,0", 0, 2147483647},
+                         Case{"2147483647,0", 10, 100}, Case{"0,0", 65537, 1}}) {
+        std::string text = MenuText(Button("far", c.x, 0, c.w) + Button("b", 0, 0));
+        text.replace(text.find("<position>0,0"), 13, std::string("<position>") + c.position);
+        const auto menu = Load(text);
+        ASSERT_NE(menu, nullptr) << c.position << " " << c.x << " " << c.w;
+        EXPECT_EQ(menu->GetControl("far"), nullptr) << c.position << " " << c.x << " " << c.w;
+        EXPECT_NE(LogText().find("Menu object 'far' lies out of range"), std::string::npos);
+    }
+    const auto edge = Load(MenuText(Button("edge", 65536, -65536, 65536, 1)));
+    ASSERT_NE(edge, nullptr);
+    ASSERT_NE(edge->GetControl("edge"), nullptr);
+    EXPECT_TRUE(edge->GetControl("edge")->HitTest(XPoint{131071, -65536}));
+}
+
 TEST_F(MenuTest, MissingFileOrParseErrorLoadsNothing)
 {
     auto menu = std::make_unique<Menu>();
