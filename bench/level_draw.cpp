@@ -3,12 +3,12 @@
 // one, all in the active list and its region buckets, as the loader places them. Drawing is
 // counted, not shown (no window; each object's draw only counts). Counters: objects gathered
 // from the region buckets and objects drawn per draw.
-#include "Animation.h"
-#include "GameObject.h"
 #include "KGraphic.h"
-#include "Level.h"
-#include "LevelPlayer.h"
 #include "XLogManager.h"
+#include "level/Level.h"
+#include "level/LevelPlayer.h"
+#include "objects/Animation.h"
+#include "objects/GameObject.h"
 
 #include <benchmark/benchmark.h>
 

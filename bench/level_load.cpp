@@ -5,13 +5,13 @@
 // 40 frames a second, each redraw shown only once a frame period has passed.
 #include "Game.h"
 #include "KDisplay.h"
-#include "Level.h"
 #include "Menu.h"
 #include "MenuHandler.h"
 #include "MenuServices.h"
 #include "QuellbaySettings.h"
 #include "XGraphics.h"
 #include "XLogManager.h"
+#include "level/Level.h"
 
 #include <benchmark/benchmark.h>
 

@@ -2,17 +2,17 @@
 // into four clusters of a few regions each (dense buckets make every query look at more
 // candidates); N creatures hunting one player or idling out of range; 500 bullets in flight.
 // Counters: collision queries and candidates tested per update.
-#include "Animation.h"
-#include "Bullet.h"
-#include "Creature.h"
 #include "GameClock.h"
-#include "GameObject.h"
-#include "Level.h"
-#include "LevelPlayer.h"
-#include "ObjectLibrary.h"
-#include "Wall.h"
 #include "XLogManager.h"
 #include "XXMLNode.h"
+#include "level/Level.h"
+#include "level/LevelPlayer.h"
+#include "objects/Animation.h"
+#include "objects/Bullet.h"
+#include "objects/Creature.h"
+#include "objects/GameObject.h"
+#include "objects/ObjectLibrary.h"
+#include "objects/Wall.h"
 
 #include <benchmark/benchmark.h>
 

@@ -14,11 +14,16 @@ if(TSAN)
   target_link_options(project_options INTERFACE -fsanitize=thread)
 endif()
 
-# project_library(<name> [DEPS ...]): one library per source folder, made of the
-# folder's .cpp files; a folder with no sources yet gives an interface target.
+# project_library(<name> [DEPS ...] [SUBFOLDERS ...]): one library per source folder, made of
+# the folder's .cpp files and those of the named subfolders (whose headers are included by
+# their path below the folder); a folder with no sources yet gives an interface target.
 function(project_library NAME)
-  cmake_parse_arguments(L "" "" "DEPS;PRIVATE_DEPS" ${ARGN})
+  cmake_parse_arguments(L "" "" "DEPS;PRIVATE_DEPS;SUBFOLDERS" ${ARGN})
   file(GLOB sources CONFIGURE_DEPENDS ${CMAKE_CURRENT_SOURCE_DIR}/*.cpp)
+  foreach(sub IN LISTS L_SUBFOLDERS)
+    file(GLOB sub_sources CONFIGURE_DEPENDS ${CMAKE_CURRENT_SOURCE_DIR}/${sub}/*.cpp)
+    list(APPEND sources ${sub_sources})
+  endforeach()
   if(sources)
     add_library(${NAME} STATIC ${sources})
     target_include_directories(${NAME} PUBLIC ${CMAKE_CURRENT_SOURCE_DIR})

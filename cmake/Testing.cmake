@@ -48,17 +48,27 @@ endfunction()
 #   *_audiotest.cpp -> <prefix>_audio_tests  *_nettest.cpp  -> <prefix>_net_tests (net)
 #   *_slowtest.cpp  -> <prefix>_slow_tests (slow)
 # Shared fixtures of the folder go in *_fixture.cpp and are linked into each program.
+# With SUBFOLDERS ..., the named subfolders' tests and fixtures join the same programs, and
+# their headers are included by their path below the folder ("net/NetTestSupport.h").
 # With WINDOW_LOCK <name>, the folder's window tests (gl, net, slow) never run at the same time
 # as other tests holding that lock: real key presses and program windows under a loaded machine.
 function(add_folder_suites PREFIX)
-  cmake_parse_arguments(F "" "WINDOW_LOCK" "LIBS" ${ARGN})
+  cmake_parse_arguments(F "" "WINDOW_LOCK" "LIBS;SUBFOLDERS" ${ARGN})
   file(GLOB fixtures CONFIGURE_DEPENDS ${CMAKE_CURRENT_SOURCE_DIR}/*_fixture.cpp)
+  foreach(sub IN LISTS F_SUBFOLDERS)
+    file(GLOB sub_fixtures CONFIGURE_DEPENDS ${CMAKE_CURRENT_SOURCE_DIR}/${sub}/*_fixture.cpp)
+    list(APPEND fixtures ${sub_fixtures})
+  endforeach()
   foreach(kind IN ITEMS "test;unit;tests" "gltest;gl;gl_tests" "audiotest;audio;audio_tests"
                         "nettest;net;net_tests" "slowtest;slow;slow_tests")
     list(GET kind 0 suffix)
     list(GET kind 1 label)
     list(GET kind 2 name)
     file(GLOB sources CONFIGURE_DEPENDS ${CMAKE_CURRENT_SOURCE_DIR}/*_${suffix}.cpp)
+    foreach(sub IN LISTS F_SUBFOLDERS)
+      file(GLOB sub_sources CONFIGURE_DEPENDS ${CMAKE_CURRENT_SOURCE_DIR}/${sub}/*_${suffix}.cpp)
+      list(APPEND sources ${sub_sources})
+    endforeach()
     if(sources)
       set(lock)
       if(F_WINDOW_LOCK AND NOT label STREQUAL "unit" AND NOT label STREQUAL "audio")
@@ -66,6 +76,9 @@ function(add_folder_suites PREFIX)
       endif()
       add_suite(${PREFIX}_${name} LABEL ${label} SOURCES ${sources} ${fixtures} LIBS ${F_LIBS}
                 ${lock})
+      if(F_SUBFOLDERS)
+        target_include_directories(${PREFIX}_${name} PRIVATE ${CMAKE_CURRENT_SOURCE_DIR})
+      endif()
       target_compile_definitions(${PREFIX}_${name} PRIVATE
         TEST_SOURCE_DIR="${CMAKE_CURRENT_SOURCE_DIR}"
         QUELLBAY_STAGE_DIR="${QUELLBAY_STAGE_DIR}" CORVANTA_STAGE_DIR="${CORVANTA_STAGE_DIR}")

@@ -4,11 +4,11 @@
 // from inside the bytes it kept; the loader then builds it from the bundled objects of a
 // scratch data root, runs a few frames and deletes it.
 #include "Game.h"
-#include "Level.h"
-#include "LevelFile.h"
-#include "LevelMapFile.h"
 #include "XMLError.h"
 #include "XXMLNode.h"
+#include "level/Level.h"
+#include "level/LevelFile.h"
+#include "level/LevelMapFile.h"
 #include "quellbay_root.h"
 
 #include <cstddef>

@@ -2,9 +2,9 @@
 // the first byte picks the sizes of the reads the stream is cut into, the rest is the stream.
 // Every record the dispatch keeps must then read back within its bounds, and the game messages
 // and room events it queued must go through their readers without reading past them.
-#include "LobbyInbox.h"
-#include "LobbyReceiver.h"
-#include "NetLog.h"
+#include "net/LobbyInbox.h"
+#include "net/LobbyReceiver.h"
+#include "net/NetLog.h"
 
 #include <algorithm>
 #include <cstddef>

@@ -2,8 +2,8 @@
 // them: the first byte picks the name the file is read under (so a file may drop itself or a
 // bundled object), the rest is the file. A prototype that loads must give copies that move,
 // update without a level and draw their animations; every other file is refused, not cached.
-#include "GameObject.h"
-#include "ObjectLibrary.h"
+#include "objects/GameObject.h"
+#include "objects/ObjectLibrary.h"
 #include "quellbay_root.h"
 
 #include <cstddef>

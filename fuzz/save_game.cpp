@@ -2,11 +2,11 @@
 // arbitrary player names to the save-name maker. The input is two names and the document,
 // separated by NUL bytes. A made file name must stay a bare name of the player data folder,
 // differ for different name pairs and be refused back by nothing but its size.
-#include "Player.h"
 #include "SaveGameFile.h"
 #include "SaveGameName.h"
 #include "XMLError.h"
 #include "XPaths.h"
+#include "objects/Player.h"
 #include "quellbay_root.h"
 
 #include <cstddef>

@@ -1,20 +1,14 @@
 // Game: construction, the session's menus, new games, timing and the level transition.
 #include "Game.h"
 
-#include "Creature.h"
 #include "GameClock.h"
-#include "GameObject.h"
 #include "KDisplay.h"
 #include "KGraphic.h"
 #include "KSystem.h"
-#include "Level.h"
-#include "LevelFile.h"
-#include "LevelRef.h"
 #include "Menu.h"
 #include "MenuManager.h"
 #include "MenuProgressBar.h"
 #include "MenuTextBox.h"
-#include "Player.h"
 #include "Quellbay.h"
 #include "SaveGameFile.h"
 #include "XFont.h"
@@ -22,6 +16,12 @@
 #include "XIniFile.h"
 #include "XLogManager.h"
 #include "XString.h"
+#include "level/Level.h"
+#include "level/LevelFile.h"
+#include "level/LevelRef.h"
+#include "objects/Creature.h"
+#include "objects/GameObject.h"
+#include "objects/Player.h"
 
 namespace {
 

@@ -8,8 +8,8 @@
 
 #include "AppState.h"
 #include "Campaign.h"
-#include "ObjectLibrary.h"
 #include "Playlist.h"
+#include "objects/ObjectLibrary.h"
 
 #include <array>
 #include <cstdint>

@@ -4,13 +4,11 @@
 #include "GameClock.h"
 #include "KGraphic.h"
 #include "KSystem.h"
-#include "Level.h"
 #include "Menu.h"
 #include "MenuManager.h"
 #include "MenuProgressBar.h"
 #include "MenuTextBox.h"
 #include "PauseMenuLayout.h"
-#include "Player.h"
 #include "XFont.h"
 #include "XGraphics.h"
 #include "XInputAction.h"
@@ -18,6 +16,8 @@
 #include "XInputMgr.h"
 #include "XLogManager.h"
 #include "XString.h"
+#include "level/Level.h"
+#include "objects/Player.h"
 
 namespace {
 

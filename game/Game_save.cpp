@@ -3,16 +3,16 @@
 #include "Game.h"
 
 #include "Campaign.h"
-#include "Creature.h"
 #include "HighScores.h"
 #include "KSystem.h"
-#include "Level.h"
-#include "Player.h"
 #include "SaveGameFile.h"
 #include "SaveGameName.h"
 #include "XLogManager.h"
 #include "XMLError.h"
 #include "XString.h"
+#include "level/Level.h"
+#include "objects/Creature.h"
+#include "objects/Player.h"
 
 namespace {
 

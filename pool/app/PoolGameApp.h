@@ -17,16 +17,16 @@
 #include "TextureFont.h"
 #include "TurnFlow.h"
 
-#include "LobbyClient.h"
 #include "LobbyMatch.h"
 #include "MenuBar.h"
-#include "PeerLink.h"
 #include "PreferenceBlock.h"
 #include "RemoteTurn.h"
 #include "ScreenManager.h"
 #include "ScreenServices.h"
 #include "SettingsDocument.h"
 #include "Widgets.h"
+#include "net/LobbyClient.h"
+#include "net/PeerLink.h"
 
 #include "Ball.h"
 #include "ComputerPlayer.h"

@@ -6,7 +6,7 @@
 
 #include "DebugLog.h"
 
-#include "NetLog.h"
+#include "net/NetLog.h"
 
 #include "Hooks.h"
 #include "WindowMessages.h"

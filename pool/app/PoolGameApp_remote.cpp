@@ -8,9 +8,9 @@
 #include "CueControl.h"
 #include "CuePlacement.h"
 
-#include "HostSocket.h"
-#include "LobbyInbox.h"
-#include "LobbySocket.h"
+#include "net/HostSocket.h"
+#include "net/LobbyInbox.h"
+#include "net/LobbySocket.h"
 
 #include "Hooks.h"
 

@@ -4,7 +4,7 @@
 
 #include "BallDrawing.h"
 #include "HudLayout.h"
-#include "WinSocket.h"
+#include "net/WinSocket.h"
 
 #include <cstdio>
 

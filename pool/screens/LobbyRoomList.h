@@ -3,7 +3,7 @@
 // that are set up are listed; rooms beyond them in a login reply are not shown.
 #pragma once
 
-#include "LobbyInbox.h"
+#include "net/LobbyInbox.h"
 
 #include <array>
 #include <cstdint>

@@ -1,11 +1,11 @@
 // The lobby screen's drawing and clicks.
 #include "LobbyScreen.h"
 
-#include "LobbyClient.h"
 #include "LobbyRoomList.h"
 #include "ScreenServices.h"
 #include "TextureFont.h"
 #include "WebAddresses.h"
+#include "net/LobbyClient.h"
 
 #include "Folders.h"
 #include "Hooks.h"

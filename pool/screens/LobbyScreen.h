@@ -3,10 +3,10 @@
 // rack); the room state that answers it makes the room screen, held here, current.
 #pragma once
 
-#include "LobbyInbox.h"
 #include "RoomScreen.h"
 #include "Screen.h"
 #include "Widgets.h"
+#include "net/LobbyInbox.h"
 
 #include <array>
 

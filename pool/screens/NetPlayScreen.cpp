@@ -1,7 +1,6 @@
 // The network-play tab: counters, login and the peer-to-peer choices.
 #include "NetPlayScreen.h"
 
-#include "LobbyClient.h"
 #include "MenuBar.h"
 #include "PreferenceBlock.h"
 #include "ScreenServices.h"
@@ -9,6 +8,7 @@
 #include "SheetChoices.h"
 #include "TextureFont.h"
 #include "WebAddresses.h"
+#include "net/LobbyClient.h"
 
 #include "Hooks.h"
 #include "WindowMessages.h"

@@ -1,6 +1,6 @@
 #include "RemoteTurn.h"
 
-#include "NetLog.h"
+#include "net/NetLog.h"
 
 #include <algorithm>
 #include <cmath>

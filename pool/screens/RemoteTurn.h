@@ -5,8 +5,8 @@
 // Lobby and peer games take their records through this one path.
 #pragma once
 
-#include "LobbyInbox.h"
-#include "LobbyRecords.h"
+#include "net/LobbyInbox.h"
+#include "net/LobbyRecords.h"
 
 #include "Ball.h"
 

@@ -1,9 +1,9 @@
 // The room screen's drawing, clicks and per-frame room event.
 #include "RoomScreen.h"
 
-#include "LobbyClient.h"
 #include "ScreenServices.h"
 #include "TextureFont.h"
+#include "net/LobbyClient.h"
 
 #include "WindowMessages.h"
 

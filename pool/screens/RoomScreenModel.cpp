@@ -1,7 +1,7 @@
 #include "RoomScreenModel.h"
 
 #include "HighScoreTable.h"
-#include "NetLog.h"
+#include "net/NetLog.h"
 
 #include <algorithm>
 #include <cstdio>

@@ -4,8 +4,8 @@
 // of the lobby.
 #pragma once
 
-#include "LobbyInbox.h"
 #include "LobbyRoomList.h"
+#include "net/LobbyInbox.h"
 
 #include <array>
 #include <cstdint>

@@ -1,6 +1,6 @@
 #include "WebAddresses.h"
 
-#include "NetLog.h"
+#include "net/NetLog.h"
 
 #include <cstdlib>
 

@@ -2,10 +2,10 @@
 // level file and its map, the campaign with the hub and the texts the session shows, and the
 // playlist.
 #include "Campaign.h"
-#include "LevelFile.h"
-#include "LevelMapFile.h"
-#include "LevelRef.h"
 #include "Playlist.h"
+#include "level/LevelFile.h"
+#include "level/LevelMapFile.h"
+#include "level/LevelRef.h"
 
 #include "game_files_support.h"
 

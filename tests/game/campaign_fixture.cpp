@@ -3,8 +3,8 @@
 #include "Campaign.h"
 #include "GameClock.h"
 #include "MenuHandler.h"
-#include "ObjectLibrary.h"
-#include "Player.h"
+#include "objects/ObjectLibrary.h"
+#include "objects/Player.h"
 
 #include <algorithm>
 #include <sstream>

@@ -1,12 +1,12 @@
 // The bundled hub as a new game shows it: with one player and with two, no exit and no key may
 // stand under a control of the side bar in the first view, or the player cannot see where to go.
-#include "GameObject.h"
-#include "Level.h"
-#include "LevelRef.h"
 #include "Menu.h"
 #include "MenuObject.h"
-#include "Player.h"
 #include "campaign_fixture.h"
+#include "level/Level.h"
+#include "level/LevelRef.h"
+#include "objects/GameObject.h"
+#include "objects/Player.h"
 
 namespace campaigntest {
 namespace {

@@ -2,17 +2,17 @@
 // the reader of its kind (object files made by the object library), every level loaded whole by
 // the level loader with the bundled character and its info centres' texts.
 #include "Campaign.h"
-#include "Exit.h"
 #include "GameClock.h"
-#include "GameObject.h"
-#include "HubExitTable.h"
-#include "InfoCenter.h"
-#include "Level.h"
-#include "LevelRef.h"
-#include "ObjectLibrary.h"
-#include "Player.h"
 #include "XXMLNode.h"
 #include "campaign_fixture.h"
+#include "level/HubExitTable.h"
+#include "level/Level.h"
+#include "level/LevelRef.h"
+#include "objects/Exit.h"
+#include "objects/GameObject.h"
+#include "objects/InfoCenter.h"
+#include "objects/ObjectLibrary.h"
+#include "objects/Player.h"
 
 #include <map>
 #include <set>

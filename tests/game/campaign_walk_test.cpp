@@ -4,17 +4,17 @@
 // checks the way, not the fight. And the hub: she walks into each exit once its completion key
 // has opened it, until every level is done and the campaign's end text shows.
 #include "Campaign.h"
-#include "Container.h"
-#include "Creature.h"
-#include "Door.h"
-#include "Exit.h"
 #include "GameClock.h"
-#include "GameObject.h"
-#include "HubExitTable.h"
-#include "Level.h"
-#include "LevelRef.h"
-#include "Player.h"
 #include "campaign_fixture.h"
+#include "level/HubExitTable.h"
+#include "level/Level.h"
+#include "level/LevelRef.h"
+#include "objects/Container.h"
+#include "objects/Creature.h"
+#include "objects/Door.h"
+#include "objects/Exit.h"
+#include "objects/GameObject.h"
+#include "objects/Player.h"
 
 #include <algorithm>
 #include <cstdio>

@@ -2,8 +2,8 @@
 // current session and its level, and objects made through it.
 #include "Game.h"
 #include "GameClock.h"
-#include "Level.h"
-#include "object_fixture.h"
+#include "level/Level.h"
+#include "objects/object_fixture.h"
 
 #include <gtest/gtest.h>
 

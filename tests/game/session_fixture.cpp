@@ -2,7 +2,7 @@
 
 #include "GameClock.h"
 #include "Menu.h"
-#include "ObjectLibrary.h"
+#include "objects/ObjectLibrary.h"
 
 #include <filesystem>
 

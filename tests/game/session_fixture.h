@@ -5,10 +5,10 @@
 
 #include "Game.h"
 #include "MenuHandler.h"
-#include "ObjectLibrary.h"
 #include "QuellbaySettings.h"
-#include "creature_fixture.h"
-#include "object_fixture.h"
+#include "objects/ObjectLibrary.h"
+#include "objects/creature_fixture.h"
+#include "objects/object_fixture.h"
 
 #include <gtest/gtest.h>
 

@@ -3,17 +3,17 @@
 // games written at the hub and read back, and a campaign played from the hub to its end.
 #include "session_fixture.h"
 
-#include "Creature.h"
 #include "GameClock.h"
 #include "HighScores.h"
-#include "Level.h"
 #include "Menu.h"
 #include "MenuTextBox.h"
-#include "Player.h"
 #include "Quellbay.h"
 #include "SaveGameFile.h"
 #include "SaveGameName.h"
-#include "kinds_fixture.h"
+#include "level/Level.h"
+#include "objects/Creature.h"
+#include "objects/Player.h"
+#include "objects/kinds_fixture.h"
 #include "test_files.h"
 
 namespace sessiontest {

@@ -3,15 +3,15 @@
 // and the side bar's timer and score texts.
 #include "session_fixture.h"
 
-#include "Creature.h"
 #include "GameClock.h"
 #include "KSystem.h"
-#include "Level.h"
 #include "Menu.h"
 #include "MenuProgressBar.h"
 #include "MenuTextBox.h"
-#include "Player.h"
 #include "XGraphics.h"
+#include "level/Level.h"
+#include "objects/Creature.h"
+#include "objects/Player.h"
 
 namespace sessiontest {
 namespace {

@@ -3,14 +3,14 @@
 // fire key (xdotool, the pointer over the window) move the character and fire her weapon there;
 // and the training deck completed: its summary, then the hub with the next exits open.
 // With QB_SHOTS naming a folder each level is saved as a picture at 640 x 480 to be looked at.
-#include "Creature.h"
-#include "Exit.h"
 #include "Game.h"
 #include "GameClock.h"
-#include "HubExitTable.h"
-#include "Level.h"
-#include "LevelRef.h"
-#include "Player.h"
+#include "level/HubExitTable.h"
+#include "level/Level.h"
+#include "level/LevelRef.h"
+#include "objects/Creature.h"
+#include "objects/Exit.h"
+#include "objects/Player.h"
 
 #include "game_window_test.h"
 #include "test_files.h"

@@ -2,15 +2,15 @@
 // accept and closes after its last page (a short text on the first accept) and closes on esc at
 // any page; the pause menu's Restart Level loads the level again from the hub's save and its
 // Back to the Hub returns the players to the hub.
-#include "Creature.h"
 #include "Game.h"
 #include "GameClock.h"
 #include "InGameMenuHandlers.h"
-#include "Level.h"
 #include "Menu.h"
 #include "MenuTextBox.h"
-#include "Player.h"
 #include "QuellbaySettings.h"
+#include "level/Level.h"
+#include "objects/Creature.h"
+#include "objects/Player.h"
 
 #include "screen_fixture.h"
 

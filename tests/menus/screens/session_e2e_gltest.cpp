@@ -3,17 +3,17 @@
 // window under the pointer): the new game enters the hub through the loading screen, the
 // welcome pop-up closes with Return, Escape pauses, the pause menu's "Exit Game" returns to
 // the main menu, and the hub's save game is on disk. Every wait is bounded.
-#include "Creature.h"
 #include "Game.h"
 #include "GameClock.h"
-#include "Level.h"
 #include "Menu.h"
 #include "MenuManager.h"
 #include "MenuObject.h"
-#include "Player.h"
 #include "SaveGameName.h"
 #include "SessionCalls.h"
 #include "XPaths.h"
+#include "level/Level.h"
+#include "objects/Creature.h"
+#include "objects/Player.h"
 
 #include "game_window_test.h"
 #include "test_files.h"

@@ -4,7 +4,7 @@
 #pragma once
 
 #include "ImageFile.h"
-#include "LobbyTestPlayers.h"
+#include "net/LobbyTestPlayers.h"
 #include "private_display.h"
 #include "program_process.h"
 #include "program_window.h"

@@ -4,8 +4,8 @@
 // join that cannot start or a connection that cannot be made.
 #include "AppTestSupport.h"
 
-#include "LobbyInbox.h"
-#include "LobbySocket.h"
+#include "net/LobbyInbox.h"
+#include "net/LobbySocket.h"
 
 #include "WindowMessages.h"
 

@@ -4,10 +4,10 @@
 #include "AppTestSupport.h"
 
 #include "CueControl.h"
-#include "LobbyInbox.h"
-#include "LobbyRecords.h"
-#include "LobbySocket.h"
-#include "NetLog.h"
+#include "net/LobbyInbox.h"
+#include "net/LobbyRecords.h"
+#include "net/LobbySocket.h"
+#include "net/NetLog.h"
 
 #include <SDL.h>
 

@@ -1,8 +1,8 @@
-#include "LobbyInbox.h"
-#include "LobbyReceiver.h"
-#include "LobbyRecords.h"
-#include "NetLog.h"
 #include "RemoteTurn.h"
+#include "net/LobbyInbox.h"
+#include "net/LobbyReceiver.h"
+#include "net/LobbyRecords.h"
+#include "net/NetLog.h"
 
 #include <gtest/gtest.h>
 
