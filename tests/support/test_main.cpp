@@ -72,6 +72,15 @@ extern "C" int dlclose(void*)
     return 0;
 }
 
+// The run-time's tracking of blocks from __tls_get_addr guesses each block's start from a header
+// layout glibc no longer has; for a block that happens to sit 16 bytes into a page it reads a
+// malloc size as the start, and the leak checker's tracer faults scanning from there. The blocks
+// stay reachable through the thread's own vector of them, so nothing is lost without it.
+extern "C" const char* __asan_default_options()
+{
+    return "intercept_tls_get_addr=0";
+}
+
 int main(int argc, char** argv)
 {
     setenv("QUELLBAY_NONINTERACTIVE", "1", 1);
