@@ -1,12 +1,15 @@
 include(GoogleTest)
 find_package(GTest REQUIRED)
 
-# add_suite(<name> LABEL <label> SOURCES ... LIBS ...): one GoogleTest program,
-# each of its tests registered with CTest under the given label
-# (unit, gl, audio, net, fuzz, slow). The shared main gives every test a fresh
-# XDG_DATA_HOME and the non-interactive switches.
+set(SUITE_TESTS_SCRIPT ${CMAKE_CURRENT_LIST_DIR}/SuiteTests.cmake)
+
+# add_suite(<name> LABEL <label> SOURCES ... LIBS ... [EACH_TEST]): one GoogleTest program,
+# registered with CTest under the given label (unit, gl, audio, net, fuzz, slow): one CTest test
+# per test suite, or with EACH_TEST one per test (tests that drive whole programs, each a minute
+# or more). The shared main gives every test a fresh XDG_DATA_HOME and the non-interactive
+# switches.
 function(add_suite NAME)
-  cmake_parse_arguments(S "" "LABEL;TIMEOUT;LOCK" "SOURCES;LIBS" ${ARGN})
+  cmake_parse_arguments(S "EACH_TEST" "LABEL;TIMEOUT" "SOURCES;LIBS" ${ARGN})
   if(NOT S_LABEL)
     set(S_LABEL unit)
   endif()
@@ -20,26 +23,47 @@ function(add_suite NAME)
   endif()
   add_executable(${NAME} ${S_SOURCES})
   target_link_libraries(${NAME} PRIVATE ${S_LIBS} test_main project_options)
-  # ctest starts the costliest tests first: the window tests, one at a time under their lock,
-  # are the longest chain and run beside everything else instead of after it. A tree that has
-  # run its tests before orders them by the times it measured.
-  set(cost 1)
-  if(S_LABEL STREQUAL "slow")
-    set(cost 100)
-  elseif(S_LABEL STREQUAL "net" OR S_LABEL STREQUAL "gl")
+  # ctest starts the costliest tests first, so that the whole-program tests (a minute or two
+  # each, mostly spent waiting on the programs) overlap the rest instead of trailing it. A tree
+  # that has run its tests before orders them by the times it measured.
+  if(S_EACH_TEST)
     set(cost 30)
+    if(S_LABEL STREQUAL "net")
+      set(cost 200)
+    elseif(S_LABEL STREQUAL "slow")
+      set(cost 100)
+    endif()
+  elseif(S_LABEL STREQUAL "unit")
+    set(cost 1)
+  else()
+    set(cost 3)
   endif()
-  if(S_LOCK)
-    math(EXPR cost "${cost} + 1000")
+  set(properties LABELS ${S_LABEL})
+  if(S_EACH_TEST)
+    gtest_discover_tests(${NAME}
+      DISCOVERY_MODE PRE_TEST
+      DISCOVERY_TIMEOUT 60
+      PROPERTIES TIMEOUT ${S_TIMEOUT} COST ${cost} ${properties})
+    return()
   endif()
-  set(properties LABELS ${S_LABEL} TIMEOUT ${S_TIMEOUT} COST ${cost})
-  if(S_LOCK)
-    list(APPEND properties RESOURCE_LOCK ${S_LOCK})
+  # Listed again whenever the program is newer than its list, as gtest_discover_tests does.
+  set(list_file ${CMAKE_CURRENT_BINARY_DIR}/${NAME}_suites.cmake)
+  set(include_file ${CMAKE_CURRENT_BINARY_DIR}/${NAME}_suites_include.cmake)
+  file(GENERATE OUTPUT ${include_file} CONTENT
+"if(EXISTS [==[$<TARGET_FILE:${NAME}>]==])
+  if(NOT EXISTS [==[${list_file}]==] OR
+     NOT [==[${list_file}]==] IS_NEWER_THAN [==[$<TARGET_FILE:${NAME}>]==] OR
+     NOT [==[${list_file}]==] IS_NEWER_THAN \${CMAKE_CURRENT_LIST_FILE})
+    include([==[${SUITE_TESTS_SCRIPT}]==])
+    suite_tests([==[$<TARGET_FILE:${NAME}>]==] [==[${list_file}]==]
+      TIMEOUT ${S_TIMEOUT} COST ${cost} PROPERTIES ${properties})
   endif()
-  gtest_discover_tests(${NAME}
-    DISCOVERY_MODE PRE_TEST
-    DISCOVERY_TIMEOUT 60
-    PROPERTIES ${properties})
+  include([==[${list_file}]==])
+else()
+  add_test(${NAME}_NOT_BUILT ${NAME}_NOT_BUILT)
+endif()
+")
+  set_property(DIRECTORY APPEND PROPERTY TEST_INCLUDE_FILES ${include_file})
 endfunction()
 
 # add_folder_suites(<prefix> LIBS ...): the test programs of one tests/ folder,
@@ -50,10 +74,10 @@ endfunction()
 # Shared fixtures of the folder go in *_fixture.cpp and are linked into each program.
 # With SUBFOLDERS ..., the named subfolders' tests and fixtures join the same programs, and
 # their headers are included by their path below the folder ("net/NetTestSupport.h").
-# With WINDOW_LOCK <name>, the folder's window tests (gl, net, slow) never run at the same time
-# as other tests holding that lock: real key presses and program windows under a loaded machine.
+# With EACH_WINDOW_TEST, the folder's window tests (gl, net, slow: whole programs, each on its own
+# X server) are registered one by one, as slow tests everywhere are.
 function(add_folder_suites PREFIX)
-  cmake_parse_arguments(F "" "WINDOW_LOCK" "LIBS;SUBFOLDERS" ${ARGN})
+  cmake_parse_arguments(F "EACH_WINDOW_TEST" "" "LIBS;SUBFOLDERS" ${ARGN})
   file(GLOB fixtures CONFIGURE_DEPENDS ${CMAKE_CURRENT_SOURCE_DIR}/*_fixture.cpp)
   foreach(sub IN LISTS F_SUBFOLDERS)
     file(GLOB sub_fixtures CONFIGURE_DEPENDS ${CMAKE_CURRENT_SOURCE_DIR}/${sub}/*_fixture.cpp)
@@ -70,12 +94,16 @@ function(add_folder_suites PREFIX)
       list(APPEND sources ${sub_sources})
     endforeach()
     if(sources)
-      set(lock)
-      if(F_WINDOW_LOCK AND NOT label STREQUAL "unit" AND NOT label STREQUAL "audio")
-        set(lock LOCK ${F_WINDOW_LOCK})
+      # Window and slow tests run a minute or more each: one CTest test each spreads them
+      # over the cores.
+      set(each)
+      if(F_EACH_WINDOW_TEST AND NOT label STREQUAL "unit" AND NOT label STREQUAL "audio")
+        set(each EACH_TEST)
+      elseif(label STREQUAL "slow")
+        set(each EACH_TEST)
       endif()
       add_suite(${PREFIX}_${name} LABEL ${label} SOURCES ${sources} ${fixtures} LIBS ${F_LIBS}
-                ${lock})
+                ${each})
       if(F_SUBFOLDERS)
         target_include_directories(${PREFIX}_${name} PRIVATE ${CMAKE_CURRENT_SOURCE_DIR})
       endif()

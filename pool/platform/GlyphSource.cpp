@@ -143,4 +143,9 @@ std::unique_ptr<GlyphSource> OpenFontGlyphs(const std::string& faceName, int pix
     return std::make_unique<TtfGlyphs>(font);
 }
 
+void ReleaseFontLookups()
+{
+    FcFini();
+}
+
 } // namespace platform

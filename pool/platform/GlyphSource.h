@@ -26,4 +26,9 @@ public:
 std::unique_ptr<GlyphSource> OpenFontGlyphs(const std::string& faceName, int pixelHeight, bool bold,
                                             bool italic);
 
+// Frees what fontconfig keeps for the whole process behind the look-ups. Its patterns find their
+// parts by offset rather than by pointer, so the leak checker would report them as lost; called
+// once at the end of the program, after the last face was opened.
+void ReleaseFontLookups();
+
 } // namespace platform

@@ -62,6 +62,14 @@ void KeepSystemLibrariesLoaded()
     }
 }
 
+// fontconfig's patterns find their parts by offset rather than by pointer, so what it keeps for
+// the process would be reported as lost at exit; a program that loaded it frees it first.
+void ReleaseFontLookups()
+{
+    if (void* fini = dlsym(RTLD_DEFAULT, "FcFini"))
+        reinterpret_cast<void (*)()>(fini)();
+}
+
 } // namespace
 
 // Libraries opened at run time stay mapped for the life of a test program: a library that SDL or
@@ -93,6 +101,7 @@ int main(int argc, char** argv)
     const std::filesystem::path run = MakeRunFolder();
     testing::UnitTest::GetInstance()->listeners().Append(new FreshDataHome(run));
     const int result = RUN_ALL_TESTS();
+    ReleaseFontLookups();
     std::error_code ec;
     std::filesystem::remove_all(run, ec);
     return result;

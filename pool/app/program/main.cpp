@@ -1,5 +1,6 @@
 // corvanta's entry: the one application object, the framework's Create and, when that
 // succeeds, its frame loop. A failed start-up exits with status 1 after saying why.
+#include "GlyphSource.h"
 #include "PoolGameApp.h"
 
 #include <SDL.h>
@@ -21,5 +22,6 @@ int main(int, char**)
             status = application.Run();
     }
     SDL_Quit();
+    platform::ReleaseFontLookups();
     return status;
 }
