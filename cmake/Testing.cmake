@@ -23,6 +23,20 @@ function(add_suite NAME)
   endif()
   add_executable(${NAME} ${S_SOURCES})
   target_link_libraries(${NAME} PRIVATE ${S_LIBS} test_main project_options)
+  # Test files are compiled eight to a batch: most of one file's compile is reading GoogleTest.
+  # A file that includes X11's headers compiles alone, since X11's XColor and XPoint are also
+  # names of ours.
+  set_target_properties(${NAME} PROPERTIES UNITY_BUILD ON UNITY_BUILD_BATCH_SIZE 8)
+  foreach(source IN LISTS S_SOURCES)
+    file(STRINGS ${source} x11 REGEX "^#include <(X11/|SDL_syswm)" LIMIT_COUNT 1)
+    if(x11)
+      set_source_files_properties(${source} PROPERTIES SKIP_UNITY_BUILD_INCLUSION ON)
+    endif()
+  endforeach()
+  if(CMAKE_CXX_COMPILER_ID STREQUAL "GNU")
+    # In a batch, GCC takes a fixture in a file's anonymous namespace for one from a header.
+    target_compile_options(${NAME} PRIVATE -Wno-subobject-linkage)
+  endif()
   # ctest starts the costliest tests first, so that the whole-program tests (a minute or two
   # each, mostly spent waiting on the programs) overlap the rest instead of trailing it. A tree
   # that has run its tests before orders them by the times it measured.
@@ -76,8 +90,14 @@ endfunction()
 # their headers are included by their path below the folder ("net/NetTestSupport.h").
 # With EACH_WINDOW_TEST, the folder's window tests (gl, net, slow: whole programs, each on its own
 # X server) are registered one by one, as slow tests everywhere are.
+# ALONE <files...> (paths below the folder) compile on their own, outside the batches: files whose
+# helpers share a name with a neighbour's, or that bring a clashing namespace in.
 function(add_folder_suites PREFIX)
-  cmake_parse_arguments(F "EACH_WINDOW_TEST" "" "LIBS;SUBFOLDERS" ${ARGN})
+  cmake_parse_arguments(F "EACH_WINDOW_TEST" "" "LIBS;SUBFOLDERS;ALONE" ${ARGN})
+  foreach(file IN LISTS F_ALONE)
+    set_source_files_properties(${CMAKE_CURRENT_SOURCE_DIR}/${file}
+      PROPERTIES SKIP_UNITY_BUILD_INCLUSION ON)
+  endforeach()
   file(GLOB fixtures CONFIGURE_DEPENDS ${CMAKE_CURRENT_SOURCE_DIR}/*_fixture.cpp)
   foreach(sub IN LISTS F_SUBFOLDERS)
     file(GLOB sub_fixtures CONFIGURE_DEPENDS ${CMAKE_CURRENT_SOURCE_DIR}/${sub}/*_fixture.cpp)

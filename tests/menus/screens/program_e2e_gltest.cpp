@@ -17,6 +17,7 @@
 #include <csignal>
 #include <cstring>
 #include <filesystem>
+#include <sstream>
 #include <string>
 #include <thread>
 
@@ -37,10 +38,6 @@ protected:
     {
         return WaitUntil([&] { return Log().find(text) != std::string::npos; }, limit);
     }
-    static void Keys(const std::string& keys)
-    {
-        std::system(("xdotool key --delay 150 " + keys).c_str());
-    }
     // Holds a key down for 300 ms, so that a frame sees it however slow the program runs.
     static void HoldKey(const std::string& key)
     {
@@ -48,6 +45,14 @@ protected:
         std::this_thread::sleep_for(std::chrono::milliseconds(300));
         std::system(("xdotool keyup " + key).c_str());
         std::this_thread::sleep_for(std::chrono::milliseconds(300));
+    }
+    // Each key in turn, held: the program reads the keyboard's state once a frame, and on a busy
+    // machine a tap can fall between two frames.
+    static void Keys(const std::string& keys)
+    {
+        std::istringstream names(keys);
+        for (std::string key; names >> key;)
+            HoldKey(key);
     }
     // Holds the key, once at a time, until the log holds one more line with the text.
     bool PressUntil(const std::string& key, const std::string& text)
