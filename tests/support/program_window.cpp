@@ -10,8 +10,16 @@ namespace testsupport {
 std::string VisibleWindowOf(pid_t pid, const std::string& display)
 {
     const std::string on = display.empty() ? std::string() : "DISPLAY=" + display + " ";
-    const std::string id = Output(on + "timeout 30 xdotool search --sync --onlyvisible --pid " +
-                                  std::to_string(pid) + " 2>/dev/null | head -1");
+    // xdotool gives up at once when a window it is reading goes away, as SDL's start-up windows
+    // do: the search is run again until one is found or the time is up.
+    std::string id;
+    WaitUntil(
+        [&] {
+            id = Output(on + "timeout 10 xdotool search --sync --onlyvisible --pid " +
+                        std::to_string(pid) + " 2>/dev/null | head -1");
+            return !id.empty();
+        },
+        std::chrono::seconds(30));
     return id.substr(0, id.find('\n'));
 }
 
