@@ -1,6 +1,7 @@
 // One whole game against the computer through the application's frame step: player one is
 // played by the scripted hand through the real message handlers; the computer plays player
-// two. Ends on the wins counter.
+// two. Ends on the wins counter. The generator is reseeded from the clock at ball contacts, so
+// the clock here moves with the frames: the same game is played however slow the machine.
 #include "AppTestSupport.h"
 #include "ScriptedHand.h"
 
@@ -14,14 +15,22 @@ public:
     {
         app_.MsgProc(message, wParam, platform::MakePointParam(x, y));
     }
-    void Frame() override { app_.FrameMove(); }
+    void Frame() override
+    {
+        app_.FrameMove();
+        ++frames_;
+    }
+    double Seconds() const { return static_cast<double>(frames_) / 60.0; }
 
 private:
     PoolGameApp& app_;
+    std::int64_t frames_ = 0;
 };
 
 struct WholeGame : AppFixture {
     HandlerInput input{app};
+    platform::ScopedHooks frameClock{
+        platform::Hooks{nullptr, nullptr, nullptr, [this] { return input.Seconds(); }, nullptr}};
     ScriptedHand hand{app, input};
 
     // A game of `type` from a fresh start until one side has won; returns player one's shots.
