@@ -86,6 +86,13 @@ protected:
         return two_clients::Evidence(trace, home, *aliceWindow, *bobWindow, *alice, *bob);
     }
 
+    // Until `done`, for as long as the match moves: a shot struck or a table come to rest.
+    bool WaitForPlay(const std::function<bool()>& done)
+    {
+        return WaitWhileProgressing(
+            done, [&] { return Progress(); }, MatchStall);
+    }
+
     // Grows with every shot struck and every table come to rest in either program.
     long Progress() const
     {
@@ -130,22 +137,17 @@ TEST_F(TwoClientsMatch, TwoClientsPlayAWholeMatchTheWinnerReportsItAndBothAreBac
     bobWindow->Run("mousemove --window " + bobWindow->Id() + " 360 250");
     bobWindow->Type("goodgame");
     bobWindow->Key("Return");
-    // The match is waited for as long as it moves: a shot struck or a table come to rest.
-    const auto waitForPlay = [&](const std::function<bool()>& done) {
-        return WaitWhileProgressing(
-            done, [&] { return Progress(); }, MatchStall);
-    };
-    ASSERT_TRUE(waitForPlay([&] { return trace.Has("shot alice"); }))
+    ASSERT_TRUE(WaitForPlay([&] { return trace.Has("shot alice"); }))
         << "alice's break never came\n"
         << Evidence();
     EXPECT_TRUE(WaitUntil(
         [&] { return trace.HasContaining("chat bob") && trace.HasContaining("goodgame"); },
         std::chrono::seconds(10)))
         << Evidence();
-    ASSERT_TRUE(waitForPlay([&] { return trace.Has("shot bob"); }))
+    ASSERT_TRUE(WaitForPlay([&] { return trace.Has("shot bob"); }))
         << "bob never shot: nothing moved for " << MatchStall.count() << " s\n"
         << Evidence();
-    ASSERT_TRUE(waitForPlay([&] { return trace.HasContaining("won "); }))
+    ASSERT_TRUE(WaitForPlay([&] { return trace.HasContaining("won "); }))
         << "no winner: nothing moved for " << MatchStall.count() << " s after "
         << trace.CountContaining("shot ") << " shots\n"
         << Evidence();
@@ -191,7 +193,12 @@ TEST_F(TwoClientsMatch, AServerClosingMidMatchLeavesBothClientsAbleToLogInAgain)
     options.closeAfterRecords = 2;
     ASSERT_NO_FATAL_FAILURE(Start(options));
 
-    ASSERT_TRUE(trace.WaitFor("drop alice")) << Evidence();
+    // The server closes both connections after the second game record it relays: the break, then
+    // the first record of the next turn.
+    ASSERT_TRUE(WaitForPlay([&] { return trace.Has("drop alice"); }))
+        << "the server never closed alice's connection: nothing moved for " << MatchStall.count()
+        << " s\n"
+        << Evidence();
     ASSERT_TRUE(trace.WaitFor("drop bob")) << Evidence();
     // Each sees the closed connection and is back on the network-play screen (not in the dead
     // room), where a login works.
