@@ -90,8 +90,8 @@ endfunction()
 # their headers are included by their path below the folder ("net/NetTestSupport.h").
 # With EACH_WINDOW_TEST, the folder's window tests (gl, net, slow: whole programs, each on its own
 # X server) are registered one by one, as slow tests everywhere are.
-# ALONE <files...> (paths below the folder) compile on their own, outside the batches: files whose
-# helpers share a name with a neighbour's, or that bring a clashing namespace in.
+# ALONE <files...> (paths below the folder) compile on their own, outside the batches: files a
+# batch cannot take (a compiler's false warning that only a batch brings out).
 function(add_folder_suites PREFIX)
   cmake_parse_arguments(F "EACH_WINDOW_TEST" "" "LIBS;SUBFOLDERS;ALONE" ${ARGN})
   foreach(file IN LISTS F_ALONE)

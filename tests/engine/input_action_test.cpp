@@ -12,7 +12,6 @@ namespace {
 constexpr int kKeyUp = 0xC8;
 constexpr int kButton0 = 48;
 constexpr int kAxisX = 0;
-constexpr std::uint8_t kDown = 0x80;
 
 struct Binding {
     int type;
@@ -41,23 +40,23 @@ const ActionCase kCases[] = {
     {"held key reports every frame",
      false,
      {kKey},
-     {{kDown, 0, 0, 128}, {kDown, 0, 0, 128}, {0, 0, 0, 0}}},
+     {{kHeld, 0, 0, 128}, {kHeld, 0, 0, 128}, {0, 0, 0, 0}}},
     {"held key with usedistinct reports once per press",
      true,
      {kKey},
-     {{kDown, 0, 0, 128}, {kDown, 0, 0, 0}, {kDown, 0, 0, 0}, {0, 0, 0, 0}, {kDown, 0, 0, 128}}},
+     {{kHeld, 0, 0, 128}, {kHeld, 0, 0, 0}, {kHeld, 0, 0, 0}, {0, 0, 0, 0}, {kHeld, 0, 0, 128}}},
     {"first binding wins without usedistinct",
      false,
      {kKey, kButton},
-     {{0, kDown, 0, 0}, {kDown, kDown, 0, 128}, {kDown, 0, 0, 128}}},
+     {{0, kHeld, 0, 0}, {kHeld, kHeld, 0, 128}, {kHeld, 0, 0, 128}}},
     {"usedistinct reads past bindings at 0",
      true,
      {kKey, kButton},
-     {{0, kDown, 0, 128}, {0, kDown, 0, 0}, {0, 0, 0, 0}, {0, kDown, 0, 128}}},
+     {{0, kHeld, 0, 128}, {0, kHeld, 0, 0}, {0, 0, 0, 0}, {0, kHeld, 0, 128}}},
     {"usedistinct latch is shared by all bindings",
      true,
      {kKey, kButton},
-     {{kDown, 0, 0, 128}, {kDown, kDown, 0, 0}, {0, kDown, 0, 0}, {0, 0, 0, 0}}},
+     {{kHeld, 0, 0, 128}, {kHeld, kHeld, 0, 0}, {0, kHeld, 0, 0}, {0, 0, 0, 0}}},
     {"axis change reports at once with usedistinct",
      true,
      {kAxis},
@@ -66,7 +65,7 @@ const ActionCase kCases[] = {
      false,
      {kAxis},
      {{0, 0, -1, -1}, {0, 0, -1, -1}, {0, 0, 1, 1}}},
-    {"action without bindings reads 0", true, {}, {{kDown, kDown, 1, 0}}},
+    {"action without bindings reads 0", true, {}, {{kHeld, kHeld, 1, 0}}},
 };
 
 TEST(InputActionValue, FollowsTheBindingRules)
@@ -107,15 +106,15 @@ TEST(InputActionValue, PerDeviceReadKeepsPlayersApart)
     XInputAction& fire = *input.GetAction(4);
     XInputAction& up = *input.GetAction(0);
 
-    keys1.keys[0x1D] = kDown;
-    keys1.keys[kKeyUp] = kDown;
+    keys1.keys[0x1D] = kHeld;
+    keys1.keys[kKeyUp] = kHeld;
     input.PollAll();
     EXPECT_EQ(fire.GetValueForDevice(player1), 128);
     EXPECT_EQ(up.GetValueForDevice(player1), 128);
     EXPECT_EQ(up.GetValueForDevice(player2), 0) << "no binding on that device";
     EXPECT_EQ(fire.GetValueForDevice(nullptr), 0);
 
-    keys2.keys[0x16] = kDown;
+    keys2.keys[0x16] = kHeld;
     input.PollAll();
     EXPECT_EQ(fire.GetValueForDevice(player1), 0) << "still held: reported once";
     EXPECT_EQ(fire.GetValueForDevice(player2), 128) << "player 1's press must not latch player 2";
@@ -124,7 +123,7 @@ TEST(InputActionValue, PerDeviceReadKeepsPlayersApart)
     keys1.keys[0x1D] = 0;
     input.PollAll();
     EXPECT_EQ(fire.GetValueForDevice(player1), 0);
-    keys1.keys[0x1D] = kDown;
+    keys1.keys[0x1D] = kHeld;
     input.PollAll();
     EXPECT_EQ(fire.GetValueForDevice(player1), 128) << "a new press reports again";
 }

@@ -5,9 +5,13 @@
 
 #include "XInputBackend.h"
 
+#include <cstdint>
 #include <memory>
 #include <string>
 #include <vector>
+
+// A key or button byte that reads as held.
+inline constexpr std::uint8_t kHeld = 0x80;
 
 struct FakeDeviceState {
     XKeyboardState keys{};

@@ -7,8 +7,6 @@
 
 namespace {
 
-constexpr std::uint8_t kDown = 0x80;
-
 TEST(InputMgrBind, ReturnsThePreviousOwnerOfAControl)
 {
     FakeMachine machine(1);
@@ -115,7 +113,7 @@ TEST(InputDevicePoll, LostDeviceIsReacquiredOrGivenUpWithinBounds)
 
     // Lost once (another program took it): re-acquired and read in the same poll.
     pad.acquired = false;
-    pad.joystick.buttons[3] = kDown;
+    pad.joystick.buttons[3] = kHeld;
     EXPECT_TRUE(joystick.Poll());
     EXPECT_EQ(joystick.GetValue(51), 128);
 
@@ -123,7 +121,7 @@ TEST(InputDevicePoll, LostDeviceIsReacquiredOrGivenUpWithinBounds)
     pad.alwaysLost = true;
     pad.acquireCalls = 0;
     pad.reads = 0;
-    keys.keys[0x10] = kDown;
+    keys.keys[0x10] = kHeld;
     EXPECT_FALSE(input.PollAll());
     EXPECT_EQ(pad.acquireCalls, XInputDevice::kMaxReacquire);
     EXPECT_EQ(pad.reads, XInputDevice::kMaxReacquire + 1);
@@ -145,14 +143,14 @@ TEST(InputDevicePoll, AltTabGivesTheKeyboardBackUntilTheNextPoll)
     ASSERT_TRUE(input.CreateDevice(kInputTypeKeyboard, 0));
     XInputDevice& keyboard = *input.GetDevice(kInputTypeKeyboard, 0);
 
-    keys.keys[0xB8] = kDown; // right Alt
-    keys.keys[0x0F] = kDown; // Tab
+    keys.keys[0xB8] = kHeld; // right Alt
+    keys.keys[0x0F] = kHeld; // Tab
     EXPECT_TRUE(keyboard.Poll());
     EXPECT_FALSE(keys.acquired);
 
     keys.keys[0xB8] = 0;
     keys.keys[0x0F] = 0;
-    keys.keys[0x1E] = kDown;
+    keys.keys[0x1E] = kHeld;
     EXPECT_TRUE(keyboard.Poll());
     EXPECT_TRUE(keys.acquired);
     EXPECT_EQ(keyboard.GetValue(0x1E), 128);
@@ -183,13 +181,13 @@ TEST(InputDeviceValue, ReadsEachStateLayoutByOffset)
         ASSERT_TRUE(input.CreateDevice(type, 0));
     }
     keys.keys[0] = 7;
-    keys.keys[255] = kDown;
-    mouse.mouse = XMouseState{-5, 12, 240, {kDown, 0, 0, kDown}};
+    keys.keys[255] = kHeld;
+    mouse.mouse = XMouseState{-5, 12, 240, {kHeld, 0, 0, kHeld}};
     pad.joystick.axes = {1, -1, 0, 0, 0, 1};
     pad.joystick.sliders = {-1, 1};
     pad.joystick.hats = {-1, 0, 27000, -1};
-    pad.joystick.buttons[0] = kDown;
-    pad.joystick.buttons[31] = kDown;
+    pad.joystick.buttons[0] = kHeld;
+    pad.joystick.buttons[31] = kHeld;
     ASSERT_TRUE(input.PollAll());
 
     const CodeCase cases[] = {

@@ -71,6 +71,15 @@ WindowPicture WindowPicture::Grab(const std::string& display, const std::string&
     return picture;
 }
 
+bool Near(const Rgb& a, const Rgb& b, int tolerance)
+{
+    for (std::size_t i = 0; i < a.size(); ++i) {
+        if (std::abs(a[i] - b[i]) > tolerance)
+            return false;
+    }
+    return true;
+}
+
 Rgb WindowPicture::At(int x, int y) const
 {
     if (x < 0 || y < 0 || x >= width || y >= height) {

@@ -3,6 +3,7 @@
 #pragma once
 
 #include <array>
+#include <cstddef>
 #include <functional>
 #include <string>
 #include <vector>
@@ -10,6 +11,18 @@
 namespace testsupport {
 
 using Rgb = std::array<int, 3>;
+
+// Whether no channel of `a` and `b` differs by more than `tolerance`.
+bool Near(const Rgb& a, const Rgb& b, int tolerance);
+
+// Pixel (x, y) of a picture held as RGBA bytes, top row first: anything with `rgba` and `width`.
+template <class Picture> Rgb RgbaPixel(const Picture& picture, int x, int y)
+{
+    const std::size_t at = (static_cast<std::size_t>(y) * static_cast<std::size_t>(picture.width) +
+                            static_cast<std::size_t>(x)) *
+                           4;
+    return {picture.rgba[at], picture.rgba[at + 1], picture.rgba[at + 2]};
+}
 
 // The window's client pixels, top row first.
 struct WindowPicture {

@@ -28,6 +28,9 @@ std::unique_ptr<XXMLNode> LoadXml(const std::string& backslashed);
 const std::map<std::string, std::unique_ptr<XXMLNode>>& Objects();
 const XXMLNode& Object(const std::string& file);
 
+// The text of a child element, "" when there is none.
+std::string Text(const XXMLNode& root, const std::string& child);
+
 // The words of an element's "object" children ("collides", "friends").
 std::set<std::string> MaskWords(const XXMLNode& root, const std::string& element);
 

@@ -93,6 +93,11 @@ std::set<std::string> MaskWords(const XXMLNode& root, const std::string& element
     return words;
 }
 
+std::string Text(const XXMLNode& root, const std::string& child)
+{
+    return root.HasChild(child) ? root.GetChild(child)->text : "";
+}
+
 const XXMLNode* Animation(const XXMLNode& root, const std::string& name)
 {
     return root.HasChildWithAttribute("animation", "name", name)

@@ -14,11 +14,6 @@ namespace {
 
 using namespace campaign_content;
 
-std::string Text(const XXMLNode& root, const std::string& child)
-{
-    return root.HasChild(child) ? root.GetChild(child)->text : "";
-}
-
 std::string KindAt(const Level& level, int x, int y)
 {
     const std::string& file = level.At(x, y);

@@ -28,11 +28,6 @@ bool IsPlayerCharacter(const std::string& file)
     return file == "tessaclamp.xml";
 }
 
-std::string Text(const XXMLNode& root, const std::string& child)
-{
-    return root.HasChild(child) ? root.GetChild(child)->text : "";
-}
-
 TEST(CampaignObjects, EveryKindIsPresentAndEveryFileIsNamedAfterItself)
 {
     std::set<std::string> kinds;

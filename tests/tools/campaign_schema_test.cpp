@@ -53,11 +53,6 @@ const std::map<std::string, std::vector<std::string>> kSections = {
     {"movefunc", {"zspeed", "maxz", "minz"}},
 };
 
-std::string Text(const XXMLNode& root, const std::string& child)
-{
-    return root.HasChild(child) ? root.GetChild(child)->text : "";
-}
-
 std::string KindOf(const std::string& file)
 {
     return Objects().count(file) != 0 ? Objects().at(file)->name : "";

@@ -13,10 +13,6 @@ namespace fs = std::filesystem;
 
 namespace {
 
-constexpr int K = kInputTypeKeyboard;
-constexpr int M = kInputTypeMouse;
-constexpr int J = kInputTypeJoystick;
-
 std::string Player(int slot, const std::string& name)
 {
     return "<player slot=\"" + std::to_string(slot) + "\"><name>" + name +

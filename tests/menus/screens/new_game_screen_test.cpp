@@ -15,10 +15,6 @@ namespace fs = std::filesystem;
 
 namespace {
 
-constexpr int K = kInputTypeKeyboard;
-constexpr int M = kInputTypeMouse;
-constexpr int J = kInputTypeJoystick;
-
 class NewGameScreen : public ScreenTest {
 protected:
     explicit NewGameScreen(const std::vector<int>& kinds = {K, M, J})

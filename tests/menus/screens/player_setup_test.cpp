@@ -10,10 +10,6 @@
 
 namespace {
 
-constexpr int K = kInputTypeKeyboard;
-constexpr int M = kInputTypeMouse;
-constexpr int J = kInputTypeJoystick;
-
 struct StepCase {
     const char* what;
     std::vector<int> kinds;

@@ -7,6 +7,7 @@
 #include "program_process.h"
 #include "program_window.h"
 #include "test_files.h"
+#include "window_picture.h"
 
 #include <SDL.h>
 #include <gtest/gtest.h>
@@ -25,7 +26,9 @@ namespace fs = std::filesystem;
 
 namespace {
 
+using testsupport::Near;
 using testsupport::ProgramProcess;
+using testsupport::RgbaPixel;
 using testsupport::WaitUntil;
 
 class EndToEnd : public testing::Test {
@@ -123,22 +126,6 @@ std::array<int, 3> PixelOf(SDL_Surface* s, int x, int y)
     return {r, g, b};
 }
 
-std::array<int, 3> PixelOf(const KPixels& p, int x, int y)
-{
-    const std::size_t at = (static_cast<std::size_t>(y) * p.width + x) * 4;
-    return {p.rgba[at], p.rgba[at + 1], p.rgba[at + 2]};
-}
-
-bool Near(const std::array<int, 3>& a, const std::array<int, 3>& b)
-{
-    for (int i = 0; i < 3; ++i) {
-        if (std::abs(a[i] - b[i]) > 3) {
-            return false;
-        }
-    }
-    return true;
-}
-
 TEST_F(EndToEnd, SplashMainMenuScreenshotAndExit)
 {
     ProgramProcess program({QUELLBAY_STAGE_DIR "/quellbay", "windowed"}, stderr_);
@@ -175,11 +162,11 @@ TEST_F(EndToEnd, SplashMainMenuScreenshotAndExit)
         KGraphic::DecodePicture(QUELLBAY_STAGE_DIR "/resources/menu_buttons.tga", "TGA");
     ASSERT_TRUE(back && buttons);
     for (const auto& [x, y] : {std::pair{30, 200}, {600, 100}, {100, 350}, {560, 300}}) {
-        EXPECT_TRUE(Near(PixelOf(screen, x, y), PixelOf(*back, x, y))) << x << "," << y;
+        EXPECT_TRUE(Near(PixelOf(screen, x, y), RgbaPixel(*back, x, y), 3)) << x << "," << y;
     }
     // "Options", fourth of the seven: written at y 250, shown 20 lower; frame 0 of the sheet.
-    EXPECT_TRUE(Near(PixelOf(screen, 240, 278), PixelOf(*buttons, 30, 8)));
-    EXPECT_FALSE(Near(PixelOf(screen, 240, 278), PixelOf(*back, 240, 278)));
+    EXPECT_TRUE(Near(PixelOf(screen, 240, 278), RgbaPixel(*buttons, 30, 8), 3));
+    EXPECT_FALSE(Near(PixelOf(screen, 240, 278), RgbaPixel(*back, 240, 278), 3));
     SDL_FreeSurface(screen);
 
     // "New Game" opens its screen (focus on player 1's name); up twice wraps over the web-site

@@ -35,6 +35,11 @@ public:
     bool textEntry = false;
 };
 
+// The input types, short for the tables of bindings.
+inline constexpr int K = kInputTypeKeyboard;
+inline constexpr int M = kInputTypeMouse;
+inline constexpr int J = kInputTypeJoystick;
+
 class ScreenTest : public testing::Test {
 protected:
     static constexpr int kKeyUp = 0xC8;

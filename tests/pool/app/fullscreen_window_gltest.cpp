@@ -31,7 +31,9 @@
 #include <unistd.h>
 #include <vector>
 
+using testsupport::Near;
 using testsupport::Rgb;
+using testsupport::RgbaPixel;
 using testsupport::WindowPicture;
 
 namespace {
@@ -111,20 +113,6 @@ private:
     std::unique_ptr<platform::GraphicsSystem> real_;
     platform::DisplayMode extra_;
 };
-
-bool Near(const Rgb& a, const Rgb& b, int tolerance)
-{
-    for (std::size_t i = 0; i < 3; ++i)
-        if (std::abs(a[i] - b[i]) > tolerance)
-            return false;
-    return true;
-}
-
-Rgb ImageAt(const platform::DecodedImage& image, int x, int y)
-{
-    const std::size_t at = (static_cast<std::size_t>(y) * image.width + x) * 4;
-    return {image.rgba[at], image.rgba[at + 1], image.rgba[at + 2]};
-}
 
 class FullScreenWindow : public testing::TestWithParam<bool> {
 protected:
@@ -208,7 +196,7 @@ protected:
     bool ShowsWholePage(const WindowPicture&) const
     {
         for (const auto& [x, y] : {std::pair{30, 30}, {700, 40}, {300, 520}, {700, 520}}) {
-            if (!Near(Shown(PageLeft + x, PageTop + y), ImageAt(intro_, x, y), 40))
+            if (!Near(Shown(PageLeft + x, PageTop + y), RgbaPixel(intro_, x, y), 40))
                 return false;
         }
         return true;
@@ -249,7 +237,7 @@ TEST_P(FullScreenWindow, TheWholePageShowsAndNewGameIsClickedWhereThePictureShow
     const int buttonX = BackWidth / 2 + 220;
     const int buttonY = BackHeight / 2 + 186;
     ASSERT_FALSE(
-        Near(Shown(buttonX, buttonY), ImageAt(intro_, buttonX - PageLeft, buttonY - PageTop), 40))
+        Near(Shown(buttonX, buttonY), RgbaPixel(intro_, buttonX - PageLeft, buttonY - PageTop), 40))
         << "no New Game button in the picture";
     int clickX = buttonX;
     int clickY = buttonY;

@@ -24,30 +24,17 @@ namespace fs = std::filesystem;
 
 namespace {
 
+using testsupport::Near;
 using testsupport::ProgramProcess;
 using testsupport::Rgb;
+using testsupport::RgbaPixel;
 using testsupport::WaitUntil;
 using testsupport::WindowPicture;
-
-Rgb PictureAt(const platform::DecodedImage& image, int x, int y)
-{
-    const std::size_t at = (static_cast<std::size_t>(y) * image.width + x) * 4;
-    return {image.rgba[at], image.rgba[at + 1], image.rgba[at + 2]};
-}
-
-bool Near(const Rgb& a, const Rgb& b, int tolerance = 12)
-{
-    for (int i = 0; i < 3; ++i) {
-        if (std::abs(a[i] - b[i]) > tolerance)
-            return false;
-    }
-    return true;
-}
 
 // The default window: client 720 x 500, so the 720 x 540 page starts 20 pixels above it.
 constexpr int ClientWidth = 720;
 constexpr int ClientHeight = 500;
-constexpr int PageTop = -20;
+constexpr int ClientPageTop = -20;
 
 class CorvantaEndToEnd : public testing::Test {
 protected:
@@ -98,7 +85,7 @@ protected:
     // The page background where no widget lies.
     bool ShowsPageBackground(const WindowPicture& picture, int x, int y) const
     {
-        return Near(picture.At(x, y), PictureAt(intro_, x, y - PageTop));
+        return Near(picture.At(x, y), RgbaPixel(intro_, x, y - ClientPageTop), 12);
     }
     bool ShowsFrontEnd(const WindowPicture& picture) const
     {
@@ -111,7 +98,7 @@ protected:
         for (const auto& [x, y] : {std::pair{360, 250}, {100, 100}, {600, 400}}) {
             const int px = x * title_.width / ClientWidth;
             const int py = y * title_.height / ClientHeight;
-            if (!Near(picture.At(x, y), PictureAt(title_, px, py), 24))
+            if (!Near(picture.At(x, y), RgbaPixel(title_, px, py), 24))
                 return false;
         }
         return true;
@@ -147,17 +134,17 @@ TEST_F(CorvantaEndToEnd, TitleThenQuickPlayThenTabsThenTheExitTab)
     ASSERT_FALSE(quickPlay.Empty());
     EXPECT_FALSE(ShowsPageBackground(quickPlay, buttonX, buttonY));
 
-    Click(145, 375 + PageTop + 20); // the help tab
+    Click(145, 375 + ClientPageTop + 20); // the help tab
     EXPECT_TRUE(
         Shows([&](const WindowPicture& p) { return ShowsPageBackground(p, buttonX, buttonY); },
               std::chrono::seconds(10)))
         << "help shows no new-game button";
-    Click(145, 110 + PageTop + 20); // back to quick play
+    Click(145, 110 + ClientPageTop + 20); // back to quick play
     EXPECT_TRUE(
         Shows([&](const WindowPicture& p) { return !ShowsPageBackground(p, buttonX, buttonY); },
               std::chrono::seconds(10)));
 
-    Click(145, 445 + PageTop + 20); // the exit tab
+    Click(145, 445 + ClientPageTop + 20); // the exit tab
     ASSERT_TRUE(program.Exited(std::chrono::seconds(30)));
     EXPECT_EQ(program.ExitStatus(), 0);
     const fs::path prefs = fs::path(std::getenv("XDG_DATA_HOME")) / "corvanta" / "pref.dat";

@@ -11,6 +11,16 @@
 
 namespace content {
 
+// The models the game loads, by stem.
+inline constexpr std::array<const char*, 11> kModelStems = {
+    "cue1",       "cue2",  "table1",     "table2", "table3",    "room1",
+    "room1light", "room2", "room2light", "room3",  "room3light"};
+// A model's name as the program opens it ("3df\\cue1.3df").
+inline std::string ModelName(const std::string& stem)
+{
+    return "3df\\" + stem + ".3df";
+}
+
 std::filesystem::path DataRoot();
 std::filesystem::path ToolPath(const std::string& tool);
 // A name as the program writes it ("texture\\x.bmp") as a path under the data root.

@@ -68,14 +68,11 @@ protected:
     std::vector<std::string> boxes;
 };
 
-const char* const kModels[] = {"cue1",       "cue2",  "table1",     "table2", "table3",    "room1",
-                               "room1light", "room2", "room2light", "room3",  "room3light"};
-
 TEST_F(LoadedModels, EveryModelParsesWithItsGeneratorsFaceCount)
 {
     const std::map<std::string, std::uint32_t> expected = GeneratorFaceCounts();
-    ASSERT_EQ(expected.size(), std::size(kModels)) << "meshgen --list";
-    for (const char* name : kModels) {
+    ASSERT_EQ(expected.size(), content::kModelStems.size()) << "meshgen --list";
+    for (const char* name : content::kModelStems) {
         SCOPED_TRACE(name);
         const XMeshData data = Parse(name);
         ASSERT_TRUE(expected.count(name));
@@ -99,7 +96,7 @@ TEST_F(LoadedModels, EveryModelParsesWithItsGeneratorsFaceCount)
 TEST_F(LoadedModels, EveryNamedTextureResolvesWithItsExactCaseAndDecodes)
 {
     int named = 0;
-    for (const char* name : kModels) {
+    for (const char* name : content::kModelStems) {
         const XMeshData data = Parse(name);
         for (const XMaterial& material : data.materials) {
             if (material.textureFilename.empty())

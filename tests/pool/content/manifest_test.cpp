@@ -18,11 +18,6 @@
 namespace {
 
 // Names exactly as the program writes them.
-const char* const kModels[] = {"3df\\cue1.3df",       "3df\\cue2.3df",      "3df\\table1.3df",
-                               "3df\\table2.3df",     "3df\\table3.3df",    "3df\\room1.3df",
-                               "3df\\room1light.3df", "3df\\room2.3df",     "3df\\room2light.3df",
-                               "3df\\room3.3df",      "3df\\room3light.3df"};
-
 const char* const kSounds[] = {"wav\\clickbb.wav", "wav\\poolpot.wav", "wav\\clicke.wav",
                                "wav\\hit.wav", "wav\\info.wav"};
 
@@ -48,7 +43,9 @@ const char* const kWithAlpha[] = {
 
 TEST(DataRoot, EveryNameTheGameOpensIsThereWithItsExactCase)
 {
-    std::vector<std::string> names(std::begin(kModels), std::end(kModels));
+    std::vector<std::string> names;
+    for (const char* stem : content::kModelStems)
+        names.push_back(content::ModelName(stem));
     names.insert(names.end(), std::begin(kSounds), std::end(kSounds));
     names.insert(names.end(), std::begin(kPictures), std::end(kPictures));
     for (const char* stem : kWithAlpha) {
@@ -75,7 +72,8 @@ TEST(DataRoot, EveryNameTheGameOpensIsThereWithItsExactCase)
 
 TEST(DataRoot, EveryTextureAModelNamesIsThere)
 {
-    for (const char* model : kModels) {
+    for (const char* stem : content::kModelStems) {
+        const std::string model = content::ModelName(stem);
         const content::XMesh mesh = content::ReadXMesh(testfiles::Read(content::InRoot(model)));
         ASSERT_TRUE(mesh.ok) << model << ": " << mesh.error;
         for (const content::XMaterial& m : mesh.materials) {

@@ -60,7 +60,7 @@ protected:
     std::unique_ptr<ScopedHooks> scopedHooks;
 };
 
-std::string Material(const char* rgba, const char* texture = nullptr)
+std::string MaterialText(const char* rgba, const char* texture = nullptr)
 {
     std::string text = std::string("Material {") + rgba + ";; 4.0; 0;0;0;; 0;0;0;;";
     if (texture != nullptr)
@@ -76,8 +76,8 @@ std::string ThreeMaterialMesh()
            " MeshNormals { 1; 0;0;-1;; 3; 3;0,0,0;, 3;0,0,0;, 3;0,0,0;; }\n"
            " MeshTextureCoords { 9; 0;0;, 1;0;, 0;1;, 0;0;, 1;0;, 0;1;, 0;0;, 1;0;, 0;1;; }\n"
            " MeshMaterialList { 3; 3; 0, 1, 2;\n" +
-           Material("1;1;1;0.5") + Material("0.2;0.4;0.6;1.0", "texture\\\\wood.bmp") +
-           Material("1;0;0;1.5") + " }\n}\n";
+           MaterialText("1;1;1;0.5") + MaterialText("0.2;0.4;0.6;1.0", "texture\\\\wood.bmp") +
+           MaterialText("1;0;0;1.5") + " }\n}\n";
 }
 
 // A mesh of faces each with three vertices of its own, at z = depth, listed with the given
@@ -105,7 +105,8 @@ std::string FlatFaces(int faces, float scale, int rotation, bool lightMaterial)
                        ";" + std::to_string(faces) + ";" + indices + "; MeshTextureCoords {" +
                        std::to_string(faces * 3) + ";" + coords + "; }";
     if (lightMaterial)
-        text += " MeshMaterialList { 1; 1; 0;; " + Material("1;1;1;1", "3df\\\\light.bmp") + " }";
+        text +=
+            " MeshMaterialList { 1; 1; 0;; " + MaterialText("1;1;1;1", "3df\\\\light.bmp") + " }";
     return text + " }\n";
 }
 

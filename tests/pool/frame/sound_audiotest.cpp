@@ -16,7 +16,7 @@ namespace {
 Bytes OneSecond(std::uint16_t bits)
 {
     Bytes samples = bits == 16 ? Samples16(22050) : Bytes(22050, 0x90);
-    return Riff({Format(1, 1, 22050, bits), Chunk("data", samples)});
+    return Riff({FmtChunk(1, 1, 22050, bits), Chunk("data", samples)});
 }
 
 class SoundTest : public testing::Test {
@@ -67,10 +67,10 @@ TEST_F(SoundTest, SoundsLoadFromTheDataFoldersAndBadOnesAreRefused)
     std::unique_ptr<SoundBuffer> none;
     EXPECT_EQ(manager_.CreateSound(none, "wav\\missing.wav"), ResultFail);
     EXPECT_EQ(manager_.CreateSound(none, "wav\\hit.wav", 0), ResultInvalidArgument);
-    EXPECT_EQ(manager_.CreateSoundFromMemory(none, Riff({Format(1, 1, 22050, 16)}), "no data"),
+    EXPECT_EQ(manager_.CreateSoundFromMemory(none, Riff({FmtChunk(1, 1, 22050, 16)}), "no data"),
               ResultFail);
     EXPECT_EQ(manager_.CreateSoundFromMemory(
-                  none, Riff({Format(1, 1, 22050, 16), Chunk("data", Bytes{})}), "empty"),
+                  none, Riff({FmtChunk(1, 1, 22050, 16), Chunk("data", Bytes{})}), "empty"),
               ResultFail);
     EXPECT_EQ(none, nullptr);
 }

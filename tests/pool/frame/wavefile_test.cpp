@@ -13,7 +13,7 @@ using namespace wavebytes;
 TEST(WaveFile, ReadsTheDataChunkInPiecesAndRewinds)
 {
     const Bytes samples = Samples16(5); // 10 bytes
-    const Bytes file = Riff({Format(1, 1, 22050, 16), Chunk("data", samples)});
+    const Bytes file = Riff({FmtChunk(1, 1, 22050, 16), Chunk("data", samples)});
     std::ofstream(platform::UserFilePath("hit.wav"), std::ios::binary)
         .write(reinterpret_cast<const char*>(file.data()),
                static_cast<std::streamsize>(file.size()));
@@ -53,7 +53,7 @@ TEST(WaveFile, MissingBadAndClosedFiles)
 TEST(WaveFile, ACutOffDataChunkPlaysTheBytesThatArePresent)
 {
     const Bytes samples = Samples16(3); // 6 bytes, the last of the file
-    Bytes file = Riff({Format(1, 1, 22050, 16), Chunk("data", samples)});
+    Bytes file = Riff({FmtChunk(1, 1, 22050, 16), Chunk("data", samples)});
     file[file.size() - samples.size() - 4] = 8; // claims one frame more than the file holds
     WaveFile wave;
     ASSERT_EQ(wave.OpenFromMemory(file), ResultOk) << wave.Error();

@@ -33,8 +33,8 @@ inline Bytes Chunk(const std::string& id, const Bytes& body, long long sizeField
     return out;
 }
 
-inline Bytes Format(std::uint16_t tag, std::uint16_t channels, std::uint32_t rate,
-                    std::uint16_t bits, std::size_t extraBytes = 0)
+inline Bytes FmtChunk(std::uint16_t tag, std::uint16_t channels, std::uint32_t rate,
+                      std::uint16_t bits, std::size_t extraBytes = 0)
 {
     Bytes body;
     const std::uint16_t align = static_cast<std::uint16_t>(channels * bits / 8);

@@ -29,36 +29,37 @@ std::vector<WaveCase> Cases()
     const Bytes samples = Samples16(4); // 8 bytes
     const Bytes bytes8{0x80, 0x90, 0xA0};
     return {
-        {"pcm16", Riff({Format(1, 1, 22050, 16), Chunk("data", samples)}), true, 16, 8, ""},
-        {"pcm8_odd_data", Riff({Format(1, 1, 11025, 8), Chunk("data", bytes8)}), true, 8, 3, ""},
-        {"fmt18_pcm", Riff({Format(1, 1, 22050, 16, 2), Chunk("data", samples)}), true, 16, 8, ""},
-        {"odd_chunk_before_data",
-         Riff({Format(1, 1, 22050, 16), Chunk("LIST", Bytes{1, 2, 3}), Chunk("data", samples)}),
-         true, 16, 8, ""},
-        {"fmt_after_data", Riff({Chunk("data", samples), Format(1, 1, 22050, 16)}), true, 16, 8,
+        {"pcm16", Riff({FmtChunk(1, 1, 22050, 16), Chunk("data", samples)}), true, 16, 8, ""},
+        {"pcm8_odd_data", Riff({FmtChunk(1, 1, 11025, 8), Chunk("data", bytes8)}), true, 8, 3, ""},
+        {"fmt18_pcm", Riff({FmtChunk(1, 1, 22050, 16, 2), Chunk("data", samples)}), true, 16, 8,
          ""},
-        {"stereo_torn_frame", Riff({Format(1, 2, 22050, 16), Chunk("data", Bytes(10, 1))}), true,
+        {"odd_chunk_before_data",
+         Riff({FmtChunk(1, 1, 22050, 16), Chunk("LIST", Bytes{1, 2, 3}), Chunk("data", samples)}),
+         true, 16, 8, ""},
+        {"fmt_after_data", Riff({Chunk("data", samples), FmtChunk(1, 1, 22050, 16)}), true, 16, 8,
+         ""},
+        {"stereo_torn_frame", Riff({FmtChunk(1, 2, 22050, 16), Chunk("data", Bytes(10, 1))}), true,
          16, 8, ""},
         {"no_fmt", Riff({Chunk("data", samples)}), false, 0, 0, "no 'fmt '"},
-        {"no_data", Riff({Format(1, 1, 22050, 16)}), false, 0, 0, "no 'data'"},
-        {"not_wave", Riff({Format(1, 1, 22050, 16), Chunk("data", samples)}, "AVI "), false, 0, 0,
+        {"no_data", Riff({FmtChunk(1, 1, 22050, 16)}), false, 0, 0, "no 'data'"},
+        {"not_wave", Riff({FmtChunk(1, 1, 22050, 16), Chunk("data", samples)}, "AVI "), false, 0, 0,
          "not WAVE"},
         {"not_riff", Bytes{'R', 'I', 'F', 'X', 0, 0, 0, 0, 'W', 'A', 'V', 'E'}, false, 0, 0,
          "not a RIFF"},
         {"too_short", Bytes{'R', 'I', 'F', 'F'}, false, 0, 0, "not a RIFF"},
         {"data_larger_than_file",
-         Riff({Format(1, 1, 22050, 16), Chunk("data", samples, 0x7FFFFFF0)}), true, 16, 8, ""},
+         Riff({FmtChunk(1, 1, 22050, 16), Chunk("data", samples, 0x7FFFFFF0)}), true, 16, 8, ""},
         {"other_chunk_larger_than_file",
-         Riff({Format(1, 1, 22050, 16), Chunk("LIST", Bytes{1, 2}, 0x7FFFFFF0),
+         Riff({FmtChunk(1, 1, 22050, 16), Chunk("LIST", Bytes{1, 2}, 0x7FFFFFF0),
                Chunk("data", samples)}),
          false, 0, 0, "past the end"},
         {"fmt_too_short", Riff({Chunk("fmt ", Bytes(14, 1)), Chunk("data", samples)}), false, 0, 0,
          "shorter than 16"},
-        {"not_pcm", Riff({Format(2, 1, 22050, 4, 4), Chunk("data", samples)}), false, 0, 0,
+        {"not_pcm", Riff({FmtChunk(2, 1, 22050, 4, 4), Chunk("data", samples)}), false, 0, 0,
          "not PCM"},
-        {"24_bit", Riff({Format(1, 1, 22050, 24), Chunk("data", Bytes(6, 1))}), false, 0, 0,
+        {"24_bit", Riff({FmtChunk(1, 1, 22050, 24), Chunk("data", Bytes(6, 1))}), false, 0, 0,
          "24-bit"},
-        {"zero_channels", Riff({Format(1, 0, 22050, 16), Chunk("data", samples)}), false, 0, 0,
+        {"zero_channels", Riff({FmtChunk(1, 0, 22050, 16), Chunk("data", samples)}), false, 0, 0,
          "0 channels"},
     };
 }
@@ -88,7 +89,7 @@ TEST(WaveReader, DataOffsetPointsAtTheSamples)
 {
     const Bytes samples = Samples16(5);
     const Bytes file =
-        Riff({Chunk("junk", Bytes{9}), Chunk("data", samples), Format(1, 1, 8000, 16)});
+        Riff({Chunk("junk", Bytes{9}), Chunk("data", samples), FmtChunk(1, 1, 8000, 16)});
     const platform::WaveParse parse = platform::ParseWave(file);
     ASSERT_TRUE(parse.ok) << parse.error;
     EXPECT_EQ(DataAt(file, parse), samples);
@@ -97,7 +98,7 @@ TEST(WaveReader, DataOffsetPointsAtTheSamples)
 
 TEST(WaveReader, RiffSizeLargerThanTheFileIsClippedToTheFile)
 {
-    Bytes file = Riff({Format(1, 1, 22050, 16), Chunk("data", Samples16(2))});
+    Bytes file = Riff({FmtChunk(1, 1, 22050, 16), Chunk("data", Samples16(2))});
     file[4] = 0xFF; // RIFF size far beyond the file; the chunks themselves fit
     file[5] = 0xFF;
     const platform::WaveParse parse = platform::ParseWave(file);
@@ -137,8 +138,8 @@ TEST(WaveReader, ExtensibleFormatIsAcceptedOnlyForPcm)
 
 TEST(WaveReader, NonPcmExtraSizeRunningPastTheChunkIsRefusedForIt)
 {
-    Bytes fmt = Format(2, 1, 22050, 4, 4); // extra size 2 in a 20-byte chunk
-    fmt[8 + 16] = 3;                       // now 3: one byte past the chunk
+    Bytes fmt = FmtChunk(2, 1, 22050, 4, 4); // extra size 2 in a 20-byte chunk
+    fmt[8 + 16] = 3;                         // now 3: one byte past the chunk
     const platform::WaveParse parse = platform::ParseWave(Riff({fmt, Chunk("data", Bytes(8, 1))}));
     ASSERT_FALSE(parse.ok);
     EXPECT_NE(parse.error.find("runs past its chunk"), std::string::npos) << parse.error;
@@ -165,7 +166,7 @@ TEST(WaveReader, DataClaimingMoreThanTheFileHoldsYieldsExactlyTheBytesPresent)
         for (std::size_t i = 0; i < c.present; ++i)
             samples.push_back(static_cast<std::uint8_t>(i + 1));
         // The file ends with the data; an exact-size copy lets the sanitizer see any overrun.
-        Bytes file = Riff({Format(1, c.channels, 22050, c.bits), Chunk("data", samples)});
+        Bytes file = Riff({FmtChunk(1, c.channels, 22050, c.bits), Chunk("data", samples)});
         file[file.size() - c.present - 4] = static_cast<std::uint8_t>(c.claimed);
         file[file.size() - c.present - 3] = static_cast<std::uint8_t>(c.claimed >> 8);
         file[file.size() - c.present - 2] = static_cast<std::uint8_t>(c.claimed >> 16);

@@ -6,6 +6,7 @@
 #include "Direct3D.h"
 
 #include "sdl_gl_session.h"
+#include "window_picture.h"
 
 #include <gtest/gtest.h>
 
@@ -16,7 +17,7 @@ using namespace platform;
 
 namespace {
 
-using Rgb = std::array<int, 3>;
+using testsupport::Rgb;
 
 class WidgetPixels : public testing::Test {
 protected:
@@ -45,14 +46,6 @@ protected:
     AppWindow window;
     std::unique_ptr<Device> device;
 };
-
-bool Near(const Rgb& a, const Rgb& b)
-{
-    for (std::size_t i = 0; i < 3; ++i)
-        if (std::abs(a[i] - b[i]) > 3)
-            return false;
-    return true;
-}
 
 std::string Text(const Rgb& c)
 {
@@ -84,7 +77,7 @@ TEST_F(WidgetPixels, FilledRectAndFrameDrawTheirColourAfterATexturedDraw)
         {70, 120, {0x80, 0x80, 0}},    // the half-transparent fill over black
     };
     for (const Case& c : cases)
-        EXPECT_TRUE(Near(Pixel(c.x, c.y), c.expected))
+        EXPECT_TRUE(testsupport::Near(Pixel(c.x, c.y), c.expected, 3))
             << c.x << "," << c.y << ": " << Text(Pixel(c.x, c.y)) << " for " << Text(c.expected);
 
     std::uint32_t after = 0;

@@ -26,9 +26,9 @@ struct Row {
     Ids listed; // balls the rules count as on the table afterwards
 };
 
-using Make = std::function<std::unique_ptr<ScoreGameRules>()>;
+using MakeScoreRules = std::function<std::unique_ptr<ScoreGameRules>()>;
 
-void CheckRows(const Make& make, std::span<const Row> rows)
+void CheckRows(const MakeScoreRules& make, std::span<const Row> rows)
 {
     for (const Row& row : rows) {
         const auto rules = make();
@@ -162,15 +162,15 @@ TEST(ScoreGamesSilently, TrialShotsKeepTheScores)
 {
     struct Case {
         const char* name;
-        Make make;
+        MakeScoreRules make;
         std::vector<EarlierShot> before;
         ScriptedShot shot;
         int silent;
     };
-    const Make fifteen = [] { return std::make_unique<FifteenBallRules>(); };
-    const Make straight = [] { return std::make_unique<StraightRules>(); };
-    const Make rotation = [] { return std::make_unique<RotationRules>(); };
-    const Make blackjack = [] { return std::make_unique<BlackjackRules>(); };
+    const MakeScoreRules fifteen = [] { return std::make_unique<FifteenBallRules>(); };
+    const MakeScoreRules straight = [] { return std::make_unique<StraightRules>(); };
+    const MakeScoreRules rotation = [] { return std::make_unique<RotationRules>(); };
+    const MakeScoreRules blackjack = [] { return std::make_unique<BlackjackRules>(); };
     const Case cases[] = {
         {"blackjack: a pot that would bust is a scratch", blackjack, kAnnAt14, {9, 1, 0, {9}}, 6},
         {"blackjack: 22 would bust too", blackjack, kAnnAt14, {8, 1, 0, {8}}, 6},
@@ -208,7 +208,7 @@ TEST(ScoreGamesSilently, TrialShotsKeepTheScores)
 TEST(ScoreGamesHud, NamesAndScores)
 {
     struct Case {
-        Make make;
+        MakeScoreRules make;
         int nameFlag;
     };
     const Case cases[] = {

@@ -88,6 +88,16 @@ ServerRecord& ServerRecord::Bytes(std::size_t bodyOffset, const std::vector<std:
     return *this;
 }
 
+std::vector<std::uint8_t> StatsRecord(std::uint32_t online)
+{
+    return ServerRecord(3778, 16).U32(0, 2).U32(4, 4).U32(8, 1).U32(12, online).Take();
+}
+
+void AppendRecord(std::vector<std::uint8_t>& stream, const std::vector<std::uint8_t>& record)
+{
+    stream.insert(stream.end(), record.begin(), record.end());
+}
+
 LobbyServer::LobbyServer(LobbyServerOptions options)
     : options_(std::move(options)), random_(options_.seed)
 {

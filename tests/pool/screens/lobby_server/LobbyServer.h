@@ -143,4 +143,9 @@ private:
     std::vector<std::uint8_t> bytes_;
 };
 
+// A statistics record of two game servers, four rooms, one contest and `online` players.
+std::vector<std::uint8_t> StatsRecord(std::uint32_t online);
+// Appends a record to a stream of records, as the network thread reads them one after another.
+void AppendRecord(std::vector<std::uint8_t>& stream, const std::vector<std::uint8_t>& record);
+
 std::uint32_t ReadU32(const std::vector<std::uint8_t>& bytes, std::size_t offset);

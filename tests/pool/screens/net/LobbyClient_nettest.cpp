@@ -19,8 +19,6 @@
 
 namespace {
 
-constexpr std::int32_t NineBallRoom = 0;
-
 class RecordingServices : public LobbyClientServices {
 public:
     void LobbyMessageBox(const std::string& text, const std::string& caption) override

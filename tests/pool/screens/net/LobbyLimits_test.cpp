@@ -19,16 +19,6 @@ namespace {
 
 using Bytes = std::vector<std::uint8_t>;
 
-void Append(Bytes& stream, const Bytes& record)
-{
-    stream.insert(stream.end(), record.begin(), record.end());
-}
-
-Bytes Stats(std::uint32_t online)
-{
-    return ServerRecord(3778, 16).U32(12, online).Take();
-}
-
 // Counts the log lines written while it lives.
 struct LogLines {
     std::vector<std::string> lines;
@@ -55,8 +45,8 @@ TEST(LobbyFramerTest, AnUnknownRecordShorterThanAHeaderIsCorruptAndConsumesNothi
         }
         record[4] = static_cast<std::uint8_t>(length);
         for (const bool afterARecord : {false, true}) {
-            Bytes stream = afterARecord ? Stats(1) : Bytes{};
-            Append(stream, record);
+            Bytes stream = afterARecord ? StatsRecord(1) : Bytes{};
+            AppendRecord(stream, record);
             std::vector<FramedRecord> records;
             const FrameResult result = CutLobbyRecords(stream, records);
             EXPECT_TRUE(result.corrupt);
@@ -96,7 +86,7 @@ TEST(LobbyReceiverTest, GameRecordsWithValuesThatAreNotNumbersStillReachTheTurn)
             RecordingPost posts;
             LobbyReceiver receiver(inbox, posts.Poster());
             Bytes stream = GameRecord(r.type, r.body, value);
-            Append(stream, GameRecord(r.type, r.body, 2.0f));
+            AppendRecord(stream, GameRecord(r.type, r.body, 2.0f));
             ASSERT_TRUE(receiver.Feed(stream));
             std::vector<std::uint8_t> queued;
             // The turn replaces such values by its own; dropping the record would stall it.
@@ -131,10 +121,10 @@ TEST(LobbyReceiverTest, AFloodThatOverfillsAQueueLogsOnceAndGivesTheStreamUp)
         LobbyReceiver receiver(inbox, posts.Poster());
         Bytes flood;
         for (std::size_t i = 0; i < max + 50; ++i) {
-            Append(flood, c.record);
+            AppendRecord(flood, c.record);
         }
         EXPECT_FALSE(receiver.Feed(flood));
-        EXPECT_FALSE(receiver.Feed(Stats(4))); // nothing more is handled
+        EXPECT_FALSE(receiver.Feed(StatsRecord(4))); // nothing more is handled
         EXPECT_EQ(inbox.GetServerStats().playersOnline, 0);
         EXPECT_EQ(log.lines.size(), 1u);
         EXPECT_EQ(log.Containing("queue full"), 1);
@@ -151,7 +141,7 @@ TEST(LobbyReceiverTest, AFloodThatOverfillsAQueueLogsOnceAndGivesTheStreamUp)
 TEST(LobbyReceiverTest, AResetReceiverStartsAFreshStream)
 {
     const ScopedNetLogSink quiet([](std::string_view) {});
-    const Bytes stats = Stats(7);
+    const Bytes stats = StatsRecord(7);
     const struct {
         const char* name;
         Bytes stale;
@@ -167,7 +157,7 @@ TEST(LobbyReceiverTest, AResetReceiverStartsAFreshStream)
         receiver.Feed(c.stale);
         receiver.Reset();
         EXPECT_EQ(receiver.PendingBytes(), 0u);
-        ASSERT_TRUE(receiver.Feed(Stats(9)));
+        ASSERT_TRUE(receiver.Feed(StatsRecord(9)));
         EXPECT_EQ(inbox.GetServerStats().playersOnline, 9);
         EXPECT_EQ(posts.Count(WM_NET_STATS), 1);
     }

@@ -16,22 +16,12 @@ namespace {
 
 using Bytes = std::vector<std::uint8_t>;
 
-void Append(Bytes& stream, const Bytes& record)
-{
-    stream.insert(stream.end(), record.begin(), record.end());
-}
-
 Bytes WithLengthWord(Bytes record, std::uint32_t length)
 {
     for (std::size_t i = 0; i < 4; ++i) {
         record[4 + i] = static_cast<std::uint8_t>(length >> (8 * i));
     }
     return record;
-}
-
-Bytes Stats(std::uint32_t online)
-{
-    return ServerRecord(3778, 16).U32(0, 2).U32(4, 4).U32(8, 1).U32(12, online).Take();
 }
 
 Bytes LoginReplyRecord(std::uint32_t roomCount)
@@ -79,38 +69,39 @@ Bytes ShotRecord(float velocityX)
 Bytes MixedStream()
 {
     Bytes stream;
-    Append(stream, Stats(12));
-    Append(stream, LoginReplyRecord(4));
-    Append(stream, ServerRecord(3781, 80)
-                       .U32(4, 1510)
-                       .U32(8, 3)
-                       .U32(12, 2)
-                       .U32(16, 90)
-                       .Text(28, 16, "alice")
-                       .Text(44, 16, "Harbour")
-                       .Text(60, 16, "a@b")
-                       .U8(76, 1)
-                       .Take());
-    Append(stream, ServerRecord(3782, 200).Text(0, 200, "Tables open all night").Take());
-    Append(stream, RoomStateRecord(3, 3));
-    Append(stream, ServerRecord(3784, 28)
-                       .Text(0, 16, "bob")
-                       .U32(16, 1002)
-                       .U32(20, 1490)
-                       .U32(24, 0xFFFFFFFF)
-                       .Take());
-    Append(stream, ServerRecord(3783, 12).U32(0, 2).U32(4, 1002).U32(8, 5).Take());
-    Append(stream, ServerRecord(3783, 12).U32(0, 4).U32(4, 1002).U32(8, 5).Take());
-    Append(stream, ServerRecord(3786, 12, 1001).U32(0, 1001).U32(4, 1002).U32(8, 9).Take());
-    Append(stream, ServerRecord(3801, 28).U32(0, 9).F32(8, 2.0f).F32(12, 0.1f).Take());
-    Append(stream, ShotRecord(0.75f));
-    Append(stream, ServerRecord(3796, 20).U32(0, 9).F32(8, 3.0f).F32(12, 1.2f).Take());
-    Append(stream, ServerRecord(3797, 92).U32(0, 9).U32(4, 1001).Text(8, 80, "nice shot").Take());
-    Append(stream, ServerRecord(3780, 40).Take()); // unknown here: skipped by its length
-    Append(stream, ServerRecord(3787, 0).Take());
-    Append(stream, RackRecord(-14.5f));
-    Append(stream, ServerRecord(3799, 40).U32(0, 3).Text(8, 32, "host").Take());
-    Append(stream, Stats(13));
+    AppendRecord(stream, StatsRecord(12));
+    AppendRecord(stream, LoginReplyRecord(4));
+    AppendRecord(stream, ServerRecord(3781, 80)
+                             .U32(4, 1510)
+                             .U32(8, 3)
+                             .U32(12, 2)
+                             .U32(16, 90)
+                             .Text(28, 16, "alice")
+                             .Text(44, 16, "Harbour")
+                             .Text(60, 16, "a@b")
+                             .U8(76, 1)
+                             .Take());
+    AppendRecord(stream, ServerRecord(3782, 200).Text(0, 200, "Tables open all night").Take());
+    AppendRecord(stream, RoomStateRecord(3, 3));
+    AppendRecord(stream, ServerRecord(3784, 28)
+                             .Text(0, 16, "bob")
+                             .U32(16, 1002)
+                             .U32(20, 1490)
+                             .U32(24, 0xFFFFFFFF)
+                             .Take());
+    AppendRecord(stream, ServerRecord(3783, 12).U32(0, 2).U32(4, 1002).U32(8, 5).Take());
+    AppendRecord(stream, ServerRecord(3783, 12).U32(0, 4).U32(4, 1002).U32(8, 5).Take());
+    AppendRecord(stream, ServerRecord(3786, 12, 1001).U32(0, 1001).U32(4, 1002).U32(8, 9).Take());
+    AppendRecord(stream, ServerRecord(3801, 28).U32(0, 9).F32(8, 2.0f).F32(12, 0.1f).Take());
+    AppendRecord(stream, ShotRecord(0.75f));
+    AppendRecord(stream, ServerRecord(3796, 20).U32(0, 9).F32(8, 3.0f).F32(12, 1.2f).Take());
+    AppendRecord(stream,
+                 ServerRecord(3797, 92).U32(0, 9).U32(4, 1001).Text(8, 80, "nice shot").Take());
+    AppendRecord(stream, ServerRecord(3780, 40).Take()); // unknown here: skipped by its length
+    AppendRecord(stream, ServerRecord(3787, 0).Take());
+    AppendRecord(stream, RackRecord(-14.5f));
+    AppendRecord(stream, ServerRecord(3799, 40).U32(0, 3).Text(8, 32, "host").Take());
+    AppendRecord(stream, StatsRecord(13));
     return stream;
 }
 
@@ -381,7 +372,7 @@ TEST(LobbyReceiverTest, EveryReceivedFieldIsReadFromItsOffset)
         c.check(inbox);
 
         // The record took exactly its own bytes: the next one is read whole.
-        ASSERT_TRUE(receiver.Feed(Stats(99)));
+        ASSERT_TRUE(receiver.Feed(StatsRecord(99)));
         EXPECT_EQ(receiver.PendingBytes(), 0u);
         EXPECT_EQ(posts.Count(WM_NET_STATS), c.posts == std::vector{WM_NET_STATS} ? 2 : 1);
         EXPECT_EQ(inbox.GetServerStats().playersOnline, 99);
@@ -421,9 +412,10 @@ std::vector<MalformedCase> MalformedCases()
 {
     std::vector<MalformedCase> cases;
     for (const std::uint32_t lie : {0u, 0xFFFFFFFFu, 20u, 1000000u}) {
-        Bytes stream = WithLengthWord(Stats(5), lie);
-        Append(stream, WithLengthWord(ServerRecord(3782, 200).Text(0, 200, "hello").Take(), lie));
-        Append(stream, Stats(6));
+        Bytes stream = WithLengthWord(StatsRecord(5), lie);
+        AppendRecord(stream,
+                     WithLengthWord(ServerRecord(3782, 200).Text(0, 200, "hello").Take(), lie));
+        AppendRecord(stream, StatsRecord(6));
         cases.push_back({"known type, length word " + std::to_string(lie),
                          stream,
                          true,
@@ -434,7 +426,7 @@ std::vector<MalformedCase> MalformedCases()
     }
     for (const std::uint32_t lie : {0u, 0xFFFFFFFFu, 1000000u, 15u}) {
         Bytes stream = WithLengthWord(ServerRecord(4000, 8).Take(), lie);
-        Append(stream, Stats(6));
+        AppendRecord(stream, StatsRecord(6));
         cases.push_back({"unknown type, length word " + std::to_string(lie),
                          stream,
                          false,
@@ -445,7 +437,7 @@ std::vector<MalformedCase> MalformedCases()
     }
     {
         Bytes stream = ServerRecord(4000, 4).Take();
-        Append(stream, Stats(6));
+        AppendRecord(stream, StatsRecord(6));
         cases.push_back({"unknown type skipped by a sane length",
                          stream,
                          true,
@@ -518,8 +510,8 @@ std::vector<MalformedCase> MalformedCases()
                      false});
     {
         Bytes stream = RackRecord(-14.5f);
-        Append(stream, RackRecord(std::numeric_limits<float>::quiet_NaN()));
-        Append(stream, RackRecord(std::numeric_limits<float>::infinity()));
+        AppendRecord(stream, RackRecord(std::numeric_limits<float>::quiet_NaN()));
+        AppendRecord(stream, RackRecord(std::numeric_limits<float>::infinity()));
         cases.push_back({"NaN rack keeps the previous rack",
                          stream,
                          true,
@@ -530,7 +522,7 @@ std::vector<MalformedCase> MalformedCases()
     }
     {
         Bytes stream = ShotRecord(std::numeric_limits<float>::quiet_NaN());
-        Append(stream, ShotRecord(0.5f));
+        AppendRecord(stream, ShotRecord(0.5f));
         cases.push_back({"NaN shot is queued for the turn to mend",
                          stream,
                          true,
@@ -607,7 +599,7 @@ TEST(LobbyReceiverTest, NothingIsHandledOnceTheStreamIsCorrupt)
     RecordingPost posts;
     LobbyReceiver receiver(inbox, posts.Poster());
     EXPECT_FALSE(receiver.Feed(WithLengthWord(ServerRecord(4000, 0).Take(), 0)));
-    EXPECT_FALSE(receiver.Feed(Stats(3)));
+    EXPECT_FALSE(receiver.Feed(StatsRecord(3)));
     EXPECT_TRUE(posts.All().empty());
 }
 
@@ -626,10 +618,11 @@ std::vector<float> GameMessagesLeftAfter(const std::vector<std::string>& feeds)
     for (const std::string& feed : feeds) {
         Bytes stream;
         for (const char kind : feed) {
-            Append(stream,
-                   kind == 'M'
-                       ? ServerRecord(3786, 12, 1002).U32(0, 1001).U32(4, 1002).U32(8, 7).Take()
-                       : ShotRecord(next++));
+            AppendRecord(
+                stream,
+                kind == 'M'
+                    ? ServerRecord(3786, 12, 1002).U32(0, 1001).U32(4, 1002).U32(8, 7).Take()
+                    : ShotRecord(next++));
         }
         EXPECT_TRUE(receiver.Feed(stream));
     }
@@ -670,11 +663,12 @@ TEST(LobbyReceiverTest, ReceivedTextsKeepNoControlCharacters)
     ServerRecord state(3785, 5612);
     state.U32(4, 1).Text(12, 16, "ann\r\nben").U32(28, 2001);
     Bytes stream;
-    Append(stream, ServerRecord(3782, 200).Text(0, 200, "one\ntwo\x1b[2Jthree\x7f").Take());
-    Append(stream, ServerRecord(3781, 80).Text(28, 16, "ali\tce").Text(44, 16, "A\nB").Take());
-    Append(stream, ServerRecord(3797, 92).Text(8, 80, "hi\n[alice]: forged").Take());
-    Append(stream, state.Take());
-    Append(stream, ServerRecord(3784, 28).Text(0, 16, "new\bbie").Take());
+    AppendRecord(stream, ServerRecord(3782, 200).Text(0, 200, "one\ntwo\x1b[2Jthree\x7f").Take());
+    AppendRecord(stream,
+                 ServerRecord(3781, 80).Text(28, 16, "ali\tce").Text(44, 16, "A\nB").Take());
+    AppendRecord(stream, ServerRecord(3797, 92).Text(8, 80, "hi\n[alice]: forged").Take());
+    AppendRecord(stream, state.Take());
+    AppendRecord(stream, ServerRecord(3784, 28).Text(0, 16, "new\bbie").Take());
     LobbyInbox inbox;
     LobbyReceiver receiver(inbox, nullptr);
     ASSERT_TRUE(receiver.Feed(stream));

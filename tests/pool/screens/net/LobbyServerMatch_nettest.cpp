@@ -9,13 +9,7 @@
 
 namespace {
 
-constexpr std::int32_t NineBallRoom = 0;
 constexpr std::int32_t MatchTable = 5;
-
-std::uint32_t TypeOf(const std::vector<std::uint8_t>& record)
-{
-    return RecordReader(record).U32(0);
-}
 
 // Pops room events (bounded) until one of `type`, optionally with the table sub-code; empty when
 // none came.

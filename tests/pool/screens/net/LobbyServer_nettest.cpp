@@ -10,11 +10,6 @@ namespace {
 
 using namespace std::chrono_literals;
 
-std::uint32_t TypeOf(const std::vector<std::uint8_t>& record)
-{
-    return RecordReader(record).U32(0);
-}
-
 TEST(LobbyServerTest, StatisticsRoundTrip)
 {
     ServerThread server;

@@ -25,22 +25,6 @@ namespace {
 using namespace std::chrono_literals;
 using Bytes = std::vector<std::uint8_t>;
 
-Bytes Stats(std::uint32_t online)
-{
-    return ServerRecord(3778, 16).U32(12, online).Take();
-}
-
-// Closes an accepted descriptor at the end of a test.
-struct Accepted {
-    int fd = -1;
-    ~Accepted()
-    {
-        if (fd >= 0) {
-            ::close(fd);
-        }
-    }
-};
-
 // Collects the log lines written while it lives; callable from the network thread.
 class LogLines {
 public:
@@ -86,7 +70,7 @@ Bytes StatsFlood(std::uint32_t count)
 {
     Bytes flood;
     for (std::uint32_t i = 1; i <= count; ++i) {
-        const Bytes record = Stats(i);
+        const Bytes record = StatsRecord(i);
         flood.insert(flood.end(), record.begin(), record.end());
     }
     return flood;
@@ -174,7 +158,7 @@ TEST(LobbySocketTest, AFullEventQueueCannotHideTheCloseAndIsLoggedOnce)
 // A partial record, or bytes that cannot be framed, left by the first connection.
 TEST(LobbySocketTest, ASocketMadeAgainStartsCleanWithANewGeneration)
 {
-    const Bytes stats = Stats(7);
+    const Bytes stats = StatsRecord(7);
     const struct {
         const char* name;
         Bytes stale;
@@ -207,7 +191,7 @@ TEST(LobbySocketTest, ASocketMadeAgainStartsCleanWithANewGeneration)
         ASSERT_EQ(socket.Connect(), SocketOk);
         Accepted second{listener.AcceptOne()};
         ASSERT_GE(second.fd, 0);
-        ASSERT_TRUE(WriteAll(second.fd, Stats(9)));
+        ASSERT_TRUE(WriteAll(second.fd, StatsRecord(9)));
         ASSERT_TRUE(posts.WaitFor(WM_NET_STATS));
         EXPECT_EQ(inbox.GetServerStats().playersOnline, 9);
         EXPECT_FALSE(socket.Closed());

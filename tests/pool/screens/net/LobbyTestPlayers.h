@@ -3,6 +3,7 @@
 #pragma once
 
 #include "LobbyServer.h"
+#include "net/LobbyRecords.h"
 #include "net/LobbySocket.h"
 #include "net/NetTestSupport.h"
 
@@ -11,6 +12,15 @@
 
 #include <memory>
 #include <thread>
+
+// The lobby's first room; its tables play nine ball.
+inline constexpr std::int32_t NineBallRoom = 0;
+
+// A record's type word.
+inline std::uint32_t TypeOf(const std::vector<std::uint8_t>& record)
+{
+    return RecordReader(record).U32(0);
+}
 
 // The test lobby server on a loopback port (0: an ephemeral one), served by its own thread.
 class ServerThread {

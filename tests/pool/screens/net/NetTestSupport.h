@@ -7,6 +7,8 @@
 #include "net/NetEvents.h"
 #include "program_process.h"
 
+#include <unistd.h>
+
 #include <chrono>
 #include <condition_variable>
 #include <cstdint>
@@ -52,6 +54,20 @@ public:
 private:
     int fd_ = -1;
     int port_ = 0;
+};
+
+// A descriptor a test accepted, closed when the test is done with it.
+struct Accepted {
+    explicit Accepted(int descriptor) : fd(descriptor) {}
+    Accepted(const Accepted&) = delete;
+    Accepted& operator=(const Accepted&) = delete;
+    ~Accepted()
+    {
+        if (fd >= 0)
+            ::close(fd);
+    }
+
+    int fd;
 };
 
 // A loopback port on which nothing listens.

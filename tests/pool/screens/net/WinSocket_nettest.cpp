@@ -33,17 +33,6 @@ struct Connection {
     }
 };
 
-// Closes an accepted descriptor at the end of a test.
-struct Accepted {
-    int fd = -1;
-    ~Accepted()
-    {
-        if (fd >= 0) {
-            ::close(fd);
-        }
-    }
-};
-
 TEST(WinSocketTest, RefusedConnectPostsTheConnectMessageWithAnError)
 {
     ASSERT_EQ(SDL_Init(SDL_INIT_EVENTS), 0);
