@@ -16,6 +16,7 @@
 #include <algorithm>
 #include <exception>
 #include <limits>
+#include <optional>
 #include <string>
 #include <utility>
 
@@ -206,16 +207,27 @@ int WinSocket::StartThread(Role role)
     return SocketOk;
 }
 
-bool WinSocket::WaitFor(short events, Clock::time_point deadline) const
+std::optional<short> WinSocket::PollSocket(short events,
+                                           std::optional<Clock::time_point> deadline) const
 {
+    // poll skips a negative descriptor: without a stop event only the socket is watched.
     pollfd fds[2] = {{handle_, events, 0}, {stopEvent_, POLLIN, 0}};
     for (;;) {
-        const int ready = ::poll(fds, stopEvent_ >= 0 ? 2 : 1, RemainingMilliseconds(deadline));
+        const int ready = ::poll(fds, 2, deadline ? RemainingMilliseconds(*deadline) : -1);
         if (ready < 0 && errno == EINTR) {
             continue;
         }
-        return ready > 0 && fds[0].revents != 0 && fds[1].revents == 0;
+        if (ready < 0 || fds[1].revents != 0) {
+            return std::nullopt;
+        }
+        return fds[0].revents;
     }
+}
+
+bool WinSocket::WaitFor(short events, Clock::time_point deadline) const
+{
+    const std::optional<short> shown = PollSocket(events, deadline);
+    return shown.has_value() && *shown != 0;
 }
 
 int WinSocket::Send(const std::uint8_t* bytes, std::size_t length)
@@ -426,46 +438,37 @@ bool WinSocket::PeerClosed(int& error) const
 
 void WinSocket::WaitConnected()
 {
-    const Clock::time_point deadline = Clock::now() + connectTimeout_;
-    while (!stop_) {
-        pollfd fds[2] = {{stopEvent_, POLLIN, 0}, {handle_, POLLOUT, 0}};
-        const int ready = ::poll(fds, 2, RemainingMilliseconds(deadline));
-        if (ready < 0 && errno == EINTR) {
-            continue;
-        }
-        if (stop_ || ready < 0 || fds[0].revents != 0) {
-            return;
-        }
-        if (ready == 0) {
-            Guarded([this] { OnConnect(*this, ETIMEDOUT); });
-            stop_ = true;
-            return;
-        }
-        int error = 0;
-        socklen_t size = sizeof error;
-        if (::getsockopt(handle_, SOL_SOCKET, SO_ERROR, &error, &size) != 0) {
-            error = errno;
-        }
-        Guarded([this, error] { OnConnect(*this, error); });
-        if (error != 0) {
-            stop_ = true;
-        }
+    if (stop_) {
         return;
+    }
+    const std::optional<short> shown = PollSocket(POLLOUT, Clock::now() + connectTimeout_);
+    if (stop_ || !shown) {
+        return;
+    }
+    if (*shown == 0) {
+        Guarded([this] { OnConnect(*this, ETIMEDOUT); });
+        stop_ = true;
+        return;
+    }
+    int error = 0;
+    socklen_t size = sizeof error;
+    if (::getsockopt(handle_, SOL_SOCKET, SO_ERROR, &error, &size) != 0) {
+        error = errno;
+    }
+    Guarded([this, error] { OnConnect(*this, error); });
+    if (error != 0) {
+        stop_ = true;
     }
 }
 
 void WinSocket::WaitConnection()
 {
     while (!stop_) {
-        pollfd fds[2] = {{stopEvent_, POLLIN, 0}, {handle_, POLLIN | POLLRDHUP, 0}};
-        const int ready = ::poll(fds, 2, -1);
-        if (ready < 0 && errno == EINTR) {
-            continue;
-        }
-        if (stop_ || ready < 0 || fds[0].revents != 0) {
+        const std::optional<short> shown = PollSocket(POLLIN | POLLRDHUP, std::nullopt);
+        if (stop_ || !shown) {
             return;
         }
-        if ((fds[1].revents & POLLIN) != 0) {
+        if ((*shown & POLLIN) != 0) {
             Guarded([this] { OnRead(*this, 0); });
         }
         int error = 0;
@@ -479,17 +482,13 @@ void WinSocket::WaitConnection()
 void WinSocket::WaitAccepts()
 {
     while (!stop_) {
-        pollfd fds[2] = {{stopEvent_, POLLIN, 0}, {handle_, POLLIN, 0}};
-        const int ready = ::poll(fds, 2, -1);
-        if (ready < 0 && errno == EINTR) {
-            continue;
-        }
-        if (stop_ || ready < 0 || fds[0].revents != 0) {
+        const std::optional<short> shown = PollSocket(POLLIN, std::nullopt);
+        if (stop_ || !shown) {
             return;
         }
-        if ((fds[1].revents & POLLIN) != 0) {
+        if ((*shown & POLLIN) != 0) {
             Guarded([this] { OnAccept(*this, 0); });
-        } else if ((fds[1].revents & (POLLERR | POLLHUP | POLLNVAL)) != 0) {
+        } else if ((*shown & (POLLERR | POLLHUP | POLLNVAL)) != 0) {
             return; // the listening socket is gone
         }
     }

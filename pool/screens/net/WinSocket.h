@@ -8,6 +8,7 @@
 #include <chrono>
 #include <cstdint>
 #include <mutex>
+#include <optional>
 #include <string>
 #include <thread>
 #include <vector>
@@ -119,6 +120,12 @@ private:
     template <typename Handler> void Guarded(Handler&& handler);
     void RecordFault(const char* what);
     bool PeerClosed(int& error) const;
+    // Waits until the socket shows one of `events`, the deadline passes (none: no limit) or a
+    // stop is signalled; a signal does not end the wait. The socket's events, 0 when the
+    // deadline passed; nothing on a stop or a failed poll.
+    std::optional<short>
+    PollSocket(short events, std::optional<std::chrono::steady_clock::time_point> deadline) const;
+    // Whether the socket showed one of `events` before the deadline and no stop came.
     bool WaitFor(short events, std::chrono::steady_clock::time_point deadline) const;
     void StopThread();
     enum class Role { Connecting, Accepted, Listening };
