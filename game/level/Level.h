@@ -258,6 +258,8 @@ private:
                        GameObject** results, int& count, int max);
     bool SearchBucket(int bucket, GameObject& self, const XRect& rect, GameObject** results,
                       int& count, int max);
+    // Whether a search for `self` with room for `max` results can find anything.
+    bool Searchable(const GameObject& self, int max) const;
     bool SearchCells(const XRect& rect, GameObject& self, int startDirection, GameObject** results,
                      int& count, int max);
     // The placement collision test into the level's buffer; the count.

@@ -113,11 +113,17 @@ bool Level::SearchCells(const XRect& rect, GameObject& self, int startDirection,
     return false;
 }
 
+bool Level::Searchable(const GameObject& self, int max) const
+{
+    // An object above kMaxElevation touches nothing; a level not yet built has no buckets.
+    return self.GetElevation() <= kMaxElevation && max > 0 && !buckets_.empty();
+}
+
 int Level::QueryNeighbourCells(const XRect& rect, GameObject& self, int startDirection,
                                GameObject** results, int max)
 {
     int count = 0;
-    if (self.GetElevation() > kMaxElevation || max <= 0 || buckets_.empty()) {
+    if (!Searchable(self, max)) {
         return 0;
     }
     SearchCells(rect, self, ValidDirection(startDirection), results, count, max);
@@ -127,7 +133,7 @@ int Level::QueryNeighbourCells(const XRect& rect, GameObject& self, int startDir
 int Level::QueryRect(const XRect& rect, GameObject& self, GameObject** results, int max)
 {
     int count = 0;
-    if (self.GetElevation() > kMaxElevation || max <= 0 || buckets_.empty()) {
+    if (!Searchable(self, max)) {
         return 0;
     }
     const int c0 = std::max(FloorDiv(rect.x, tileSize_), 0);
@@ -158,7 +164,7 @@ int Level::QueryRegion(const XRect& rect, GameObject& self, int direction, GameO
                        int max)
 {
     int count = 0;
-    if (self.GetElevation() > kMaxElevation || max <= 0 || buckets_.empty()) {
+    if (!Searchable(self, max)) {
         return 0;
     }
     direction = ValidDirection(direction);
@@ -183,7 +189,7 @@ int Level::QueryCollisions(const XRect& rect, GameObject& self, int direction, G
                            int max)
 {
     int count = 0;
-    if (self.GetElevation() > kMaxElevation || max <= 0 || buckets_.empty()) {
+    if (!Searchable(self, max)) {
         return 0;
     }
     direction = ValidDirection(direction);
