@@ -4,9 +4,9 @@
 #include "Campaign.h"
 #include "Playlist.h"
 #include "StringTable.h"
-#include "XLogManager.h"
 #include "XMLError.h"
 #include "XXMLNode.h"
+#include "quiet_log.h"
 
 #include <cstddef>
 #include <cstdint>
@@ -41,9 +41,7 @@ void WalkRotation(Playlist& playlist)
 
 extern "C" int LLVMFuzzerInitialize(int*, char***)
 {
-    XLog* log = XLogManager::Instance()->GetLog();
-    log->UseConsoleOutput(false);
-    log->UseFileOutput(false);
+    fuzzing::QuietQuellbayLog();
     return 0;
 }
 

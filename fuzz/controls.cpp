@@ -5,8 +5,8 @@
 #include "XControlProfile.h"
 #include "XInputBackend.h"
 #include "XInputMgr.h"
-#include "XLogManager.h"
 #include "XMLError.h"
+#include "quiet_log.h"
 #include "scratch_folder.h"
 
 #include <cstddef>
@@ -74,9 +74,7 @@ extern "C" int LLVMFuzzerInitialize(int*, char***)
     const char* made = gFolder.c_str();
     // The player's own copy would be read first; the folder holds none.
     setenv("XDG_DATA_HOME", made, 1);
-    XLog* log = XLogManager::Instance()->GetLog();
-    log->UseConsoleOutput(false);
-    log->UseFileOutput(false);
+    fuzzing::QuietQuellbayLog();
     return 0;
 }
 

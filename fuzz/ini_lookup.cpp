@@ -3,7 +3,7 @@
 // change that succeeded must read back as written (trailing blanks and tabs trimmed).
 #include "XIniFile.h"
 #include "XIniReader.h"
-#include "XLogManager.h"
+#include "quiet_log.h"
 
 #include <cstddef>
 #include <cstdint>
@@ -59,9 +59,7 @@ extern "C" int LLVMFuzzerInitialize(int*, char***)
         std::filesystem::remove_all(created, error);
     });
     setenv("XDG_DATA_HOME", folder, 1);
-    XLog* log = XLogManager::Instance()->GetLog();
-    log->UseConsoleOutput(false);
-    log->UseFileOutput(false);
+    fuzzing::QuietQuellbayLog();
     gPath = std::string(folder) + "/fuzz.cfg";
     return 0;
 }

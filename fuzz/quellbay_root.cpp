@@ -2,7 +2,7 @@
 #include "scratch_folder.h"
 
 #include "XGraphics.h"
-#include "XLogManager.h"
+#include "quiet_log.h"
 
 #include <algorithm>
 #include <cctype>
@@ -128,9 +128,7 @@ void Prepare()
     const char* made = gRoot.c_str();
     setenv("QUELLBAY_DATA_DIR", made, 1);
     setenv("XDG_DATA_HOME", made, 1);
-    XLog* log = XLogManager::Instance()->GetLog();
-    log->UseConsoleOutput(false);
-    log->UseFileOutput(false);
+    fuzzing::QuietQuellbayLog();
     WriteStandIns();
     gGraphics = std::make_unique<XGraphics>();
     gGraphics->InitHeadless(640, 480);
