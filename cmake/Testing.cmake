@@ -117,9 +117,7 @@ function(add_folder_suites PREFIX)
       # Window and slow tests run a minute or more each: one CTest test each spreads them
       # over the cores.
       set(each)
-      if(F_EACH_WINDOW_TEST AND NOT label STREQUAL "unit" AND NOT label STREQUAL "audio")
-        set(each EACH_TEST)
-      elseif(label STREQUAL "slow")
+      if(label STREQUAL "slow" OR (F_EACH_WINDOW_TEST AND label MATCHES "^(gl|net)$"))
         set(each EACH_TEST)
       endif()
       add_suite(${PREFIX}_${name} LABEL ${label} SOURCES ${sources} ${fixtures} LIBS ${F_LIBS}

@@ -3,7 +3,7 @@
 // xdotool, the lobby server's trace lines, and the client points of the controls.
 #pragma once
 
-#include "ImageFile.h"
+#include "FrontEndPicture.h"
 #include "net/LobbyTestPlayers.h"
 #include "private_display.h"
 #include "program_process.h"
@@ -259,31 +259,6 @@ inline std::string MeetAtTheFirstTable(const Window& alice, const Window& bob, c
     if (!ClickUntil(alice, YesX, YesY, trace, "match alice bob"))
         return "alice never accepted bob's invitation";
     return {};
-}
-
-// The front end's page where no widget lies: the intro picture, which starts 20 pixels above
-// the client area. Before it shows the program is still loading behind its title picture and
-// a click is lost.
-inline bool ShowsFrontEnd(const testsupport::WindowPicture& picture)
-{
-    static const platform::DecodedImage intro = [] {
-        platform::DecodedImage image;
-        platform::LoadImageFile(CORVANTA_STAGE_DIR "/texture/intro.jpg", image);
-        return image;
-    }();
-    if (picture.Empty() || intro.rgba.empty())
-        return false;
-    for (const auto& [x, y] : {std::pair{20, 250}, {710, 480}, {30, 40}}) {
-        if (x >= picture.width || y >= picture.height)
-            return false;
-        const std::size_t at = (static_cast<std::size_t>(y + 20) * intro.width + x) * 4;
-        const testsupport::Rgb shown = picture.At(x, y);
-        for (std::size_t i = 0; i < 3; ++i) {
-            if (std::abs(shown[i] - intro.rgba[at + i]) > 12)
-                return false;
-        }
-    }
-    return true;
 }
 
 // Waits, at most 30 s, until the window shows the front end: a click while the program still

@@ -2,6 +2,7 @@
 // clicks through xdotool, the window's pixels read back through Xlib. The title picture, the
 // quick-play page, the tabs, the exit tab, and "New game" showing the racked table. Every wait
 // is bounded; nothing is timed.
+#include "FrontEndPicture.h"
 #include "ImageFile.h"
 
 #include "private_display.h"
@@ -87,11 +88,6 @@ protected:
     {
         return Near(picture.At(x, y), RgbaPixel(intro_, x, y - ClientPageTop), 12);
     }
-    bool ShowsFrontEnd(const WindowPicture& picture) const
-    {
-        return ShowsPageBackground(picture, 20, 250) && ShowsPageBackground(picture, 710, 480) &&
-               ShowsPageBackground(picture, 30, 40);
-    }
     // The title picture is stretched over the whole client area.
     bool ShowsTitle(const WindowPicture& picture) const
     {
@@ -124,8 +120,7 @@ TEST_F(CorvantaEndToEnd, TitleThenQuickPlayThenTabsThenTheExitTab)
     EXPECT_TRUE(
         Shows([&](const WindowPicture& p) { return ShowsTitle(p); }, std::chrono::seconds(30)))
         << "no title picture: " << Seen(360, 250);
-    ASSERT_TRUE(
-        Shows([&](const WindowPicture& p) { return ShowsFrontEnd(p); }, std::chrono::seconds(30)))
+    ASSERT_TRUE(Shows(ShowsFrontEnd, std::chrono::seconds(30)))
         << "the quick-play page never showed: " << Seen(20, 250) << testfiles::Read(stderr_);
 
     // The new-game button lies over the page on quick play only.
@@ -156,8 +151,7 @@ TEST_F(CorvantaEndToEnd, NewGameShowsTheRackedTableAndACloseRequestQuits)
 {
     ProgramProcess program({CORVANTA_STAGE_DIR "/corvanta"}, stderr_);
     Start(program);
-    ASSERT_TRUE(
-        Shows([&](const WindowPicture& p) { return ShowsFrontEnd(p); }, std::chrono::seconds(30)));
+    ASSERT_TRUE(Shows(ShowsFrontEnd, std::chrono::seconds(30)));
 
     Click(580, 436); // "New Game"
     // The default table is the red one: the middle of the view is lit red cloth once the
