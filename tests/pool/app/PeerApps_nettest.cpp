@@ -207,17 +207,17 @@ TEST_F(PeerAppsFixture, TheHostsChatLineAndCueAimReachTheJoiner)
     ASSERT_FALSE(host.app.camera.flightActive);
     ASSERT_FALSE(joiner.app.camera.flightActive);
 
-    // The host swings the view round; its cue's new aim goes out and moves the joiner's cue.
+    // The host swings the view round, past the turn that sends the aim again; the new aim goes
+    // out and moves the joiner's cue.
     const float yawBefore = host.app.cue.current[1];
-    for (int step = 1;
-         step <= 8 && std::abs(host.app.peerAimThrottle.LastSentYaw() - yawBefore) < kAimResendYaw;
+    for (int step = 1; step <= 8 && std::abs(host.app.cue.current[1] - yawBefore) <= kAimResendYaw;
          ++step) {
         host.app.MsgProc(WM_MOUSEMOVE, 0, MakePointParam(300 + 60 * step, 300));
         host.app.FrameMove();
     }
-    const float sentYaw = host.app.peerAimThrottle.LastSentYaw();
-    ASSERT_GT(std::abs(sentYaw - yawBefore), kAimResendYaw) << "the host's aim did not move";
-    ASSERT_FLOAT_EQ(host.app.cue.current[1], sentYaw);
+    const float sentYaw = host.app.cue.current[1];
+    ASSERT_GT(std::abs(sentYaw - yawBefore), kAimResendYaw) << "the host's cue did not turn";
+    ASSERT_EQ(host.app.peerAimThrottle.LastSentYaw(), sentYaw) << "the host sent no new aim";
     const CuePose hostAim = PlaceCueFromCamera(
         host.app.BallsInPlay(),
         {{host.app.camera.eye.x, host.app.camera.eye.y, host.app.camera.eye.z},
