@@ -33,8 +33,8 @@ namespace {
 
 constexpr auto PeerWait = std::chrono::seconds(10); // loopback answers in far less
 
-// One application without a window, as the framework starts it.
-struct PeerApp {
+// A second application without a window, started as AppFixture starts its own.
+struct SecondApp {
     void StartUp()
     {
         app.loader = &loader;
@@ -44,31 +44,37 @@ struct PeerApp {
         ASSERT_EQ(app.InitDeviceObjects(), ResultOk);
         ASSERT_EQ(app.RestoreDeviceObjects(), ResultOk);
     }
-    void ChoosePeerToPeer(int hostJoin)
-    {
-        app.menuBar.Check(ChooserGroup::NetworkMode, MenuBar::PeerToPeer);
-        app.menuBar.Check(ChooserGroup::HostJoin, hostJoin);
-    }
-    bool FrontEndShown() const { return app.modalPage == &app.frontEnd && !app.playActive; }
-    // Typed as the window layer hands keys over: the key, then its character.
-    void Type(const std::string& text)
-    {
-        for (const char c : text) {
-            app.MsgProc(WM_KEYDOWN, static_cast<std::uintptr_t>(std::toupper(c)), 0);
-            app.MsgProc(WM_CHAR, static_cast<std::uintptr_t>(c), 0);
-        }
-    }
 
     RecordingLoader loader;
     PoolGameApp app{BlockGlyphFactory()};
     Recording2DBackend* recorder = nullptr;
 };
 
+void ChoosePeerToPeer(PoolGameApp& app, int hostJoin)
+{
+    app.menuBar.Check(ChooserGroup::NetworkMode, MenuBar::PeerToPeer);
+    app.menuBar.Check(ChooserGroup::HostJoin, hostJoin);
+}
+
+bool FrontEndShown(const PoolGameApp& app)
+{
+    return app.modalPage == &app.frontEnd && !app.playActive;
+}
+
+// Typed as the window layer hands keys over: the key, then its character.
+void Type(PoolGameApp& app, const std::string& text)
+{
+    for (const char c : text) {
+        app.MsgProc(WM_KEYDOWN, static_cast<std::uintptr_t>(std::toupper(c)), 0);
+        app.MsgProc(WM_CHAR, static_cast<std::uintptr_t>(c), 0);
+    }
+}
+
 // Network messages from SDL's queue to every app, as each one's frame loop would hand them
 // over (an app takes only its own connection's). Messages named in `heldBack` stay unhandled.
 class NetPump {
 public:
-    NetPump(std::initializer_list<PeerApp*> apps,
+    NetPump(std::initializer_list<PoolGameApp*> apps,
             std::initializer_list<std::uint32_t> heldBack = {})
         : apps_(apps), heldBack_(heldBack)
     {
@@ -89,8 +95,8 @@ public:
             for (const WindowMessage& message : messages) {
                 if (std::find(heldBack_.begin(), heldBack_.end(), message.id) != heldBack_.end())
                     continue;
-                for (PeerApp* side : apps_)
-                    side->app.MsgProc(message.id, message.wParam, message.lParam);
+                for (PoolGameApp* app : apps_)
+                    app->MsgProc(message.id, message.wParam, message.lParam);
                 handled_.push_back(message.id);
             }
         }
@@ -103,7 +109,7 @@ public:
     }
 
 private:
-    std::vector<PeerApp*> apps_;
+    std::vector<PoolGameApp*> apps_;
     std::vector<std::uint32_t> heldBack_;
     std::vector<std::uint32_t> handled_;
 };
@@ -125,18 +131,8 @@ bool ReadUntilClosed(int fd, std::vector<std::uint8_t>& received)
     return false;
 }
 
-struct PeerAppsFixture : testing::Test {
-    PeerAppsFixture()
-        : hooks(Hooks{[this](const MessageBoxRequest& box) {
-                          boxes.push_back(box.caption + ": " + box.text);
-                          return MessageResultOk;
-                      },
-                      [](std::uint32_t) {}, nullptr, nullptr,
-                      [](const std::string&) { return true; }})
-    {
-        setenv("CORVANTA_DATA_DIR", CORVANTA_STAGE_DIR, 1);
-    }
-    ~PeerAppsFixture() override { unsetenv("CORVANTA_DATA_DIR"); }
+// The fixture's own app is the host, or the joiner when a test drives the host by hand.
+struct PeerAppsFixture : AppFixture {
     void SetUp() override
     {
         ASSERT_EQ(SDL_InitSubSystem(SDL_INIT_EVENTS), 0) << SDL_GetError();
@@ -144,101 +140,99 @@ struct PeerAppsFixture : testing::Test {
     }
     void TearDown() override
     {
-        host.app.peerLink.Close();
-        joiner.app.peerLink.Close();
+        app.peerLink.Close();
+        second.app.peerLink.Close();
         SDL_FlushEvents(SDL_FIRSTEVENT, SDL_LASTEVENT);
         SDL_QuitSubSystem(SDL_INIT_EVENTS);
     }
 
-    // The joiner on the network-play page, joining 127.0.0.1 at `port`.
-    void Join(int port)
+    // `side` on the network-play page, joining 127.0.0.1 at `port`.
+    static void Join(PoolGameApp& side, int port)
     {
-        joiner.ChoosePeerToPeer(MenuBar::JoinGame);
-        joiner.app.prefs.SetGameType(5);
-        joiner.app.modalPage = &joiner.app.frontEnd;
-        joiner.app.playActive = false;
-        joiner.app.peerLink.SetPort(port);
-        joiner.app.StartPeerGame("bob", "127.0.0.1");
+        ChoosePeerToPeer(side, MenuBar::JoinGame);
+        side.prefs.SetGameType(5);
+        side.modalPage = &side.frontEnd;
+        side.playActive = false;
+        side.peerLink.SetPort(port);
+        side.StartPeerGame("bob", "127.0.0.1");
     }
 
-    ScopedHooks hooks;
-    std::vector<std::string> boxes;
-    PeerApp host;
-    PeerApp joiner;
+    SecondApp second;
 };
 
 } // namespace
 
 TEST_F(PeerAppsFixture, TheHostsChatLineAndCueAimReachTheJoiner)
 {
-    host.StartUp();
-    host.ChoosePeerToPeer(MenuBar::HostGame);
-    host.app.prefs.SetGameType(7);
-    host.app.peerLink.SetPort(0);
-    host.app.StartPeerGame("ann", "");
-    ASSERT_TRUE(host.app.peerLink.Hosting()) << host.app.networkNotice;
-    joiner.StartUp();
-    Join(host.app.peerLink.ListeningPort());
-    ASSERT_TRUE(joiner.app.peerLink.Joining()) << joiner.app.networkNotice;
+    PoolGameApp& host = app;
+    PoolGameApp& joiner = second.app;
+    StartUp();
+    ChoosePeerToPeer(host, MenuBar::HostGame);
+    host.prefs.SetGameType(7);
+    host.peerLink.SetPort(0);
+    host.StartPeerGame("ann", "");
+    ASSERT_TRUE(host.peerLink.Hosting()) << host.networkNotice;
+    second.StartUp();
+    Join(joiner, host.peerLink.ListeningPort());
+    ASSERT_TRUE(joiner.peerLink.Joining()) << joiner.networkNotice;
 
     // Both in the game: the joiner took the host's settings, the host has the joiner's name.
     NetPump pump({&host, &joiner});
-    ASSERT_TRUE(pump.Until(
-        [&] { return joiner.app.peerConnected && host.app.shotResult.playerTwoName == "bob"; }));
-    EXPECT_EQ(joiner.app.shotResult.playerTwoName, "ann");
-    EXPECT_EQ(host.app.control, ControlLocal);
-    EXPECT_EQ(joiner.app.control, ControlRemote);
+    ASSERT_TRUE(
+        pump.Until([&] { return joiner.peerConnected && host.shotResult.playerTwoName == "bob"; }));
+    EXPECT_EQ(joiner.shotResult.playerTwoName, "ann");
+    EXPECT_EQ(host.control, ControlLocal);
+    EXPECT_EQ(joiner.control, ControlRemote);
     EXPECT_TRUE(boxes.empty()) << boxes.front();
 
     // A line typed on the host shows on the joiner.
-    host.Type("hello");
-    ASSERT_TRUE(host.app.chatTyping);
-    const std::string line = host.app.chatBox.Value();
+    Type(host, "hello");
+    ASSERT_TRUE(host.chatTyping);
+    const std::string line = host.chatBox.Value();
     ASSERT_NE(line.find("hello"), std::string::npos) << line;
-    host.app.MsgProc(WM_KEYDOWN, VK_RETURN, 0);
-    EXPECT_TRUE(pump.Until([&] { return joiner.app.receivedChat == line; }))
-        << "the joiner shows \"" << joiner.app.receivedChat << "\"";
+    host.MsgProc(WM_KEYDOWN, VK_RETURN, 0);
+    EXPECT_TRUE(pump.Until([&] { return joiner.receivedChat == line; }))
+        << "the joiner shows \"" << joiner.receivedChat << "\"";
 
     // Both views settle (the camera flies behind the cue ball after a new game).
     for (int frame = 0; frame < 40; ++frame) {
-        host.app.FrameMove();
-        joiner.app.FrameMove();
+        host.FrameMove();
+        joiner.FrameMove();
     }
-    ASSERT_FALSE(host.app.camera.flightActive);
-    ASSERT_FALSE(joiner.app.camera.flightActive);
+    ASSERT_FALSE(host.camera.flightActive);
+    ASSERT_FALSE(joiner.camera.flightActive);
 
     // The host swings the view round, past the turn that sends the aim again; the new aim goes
     // out and moves the joiner's cue.
-    const float yawBefore = host.app.cue.current[1];
-    for (int step = 1; step <= 8 && std::abs(host.app.cue.current[1] - yawBefore) <= kAimResendYaw;
+    const float yawBefore = host.cue.current[1];
+    for (int step = 1; step <= 8 && std::abs(host.cue.current[1] - yawBefore) <= kAimResendYaw;
          ++step) {
-        host.app.MsgProc(WM_MOUSEMOVE, 0, MakePointParam(300 + 60 * step, 300));
-        host.app.FrameMove();
+        host.MsgProc(WM_MOUSEMOVE, 0, MakePointParam(300 + 60 * step, 300));
+        host.FrameMove();
     }
-    const float sentYaw = host.app.cue.current[1];
+    const float sentYaw = host.cue.current[1];
     ASSERT_GT(std::abs(sentYaw - yawBefore), kAimResendYaw) << "the host's cue did not turn";
-    ASSERT_EQ(host.app.peerAimThrottle.LastSentYaw(), sentYaw) << "the host sent no new aim";
+    ASSERT_EQ(host.peerAimThrottle.LastSentYaw(), sentYaw) << "the host sent no new aim";
     const CuePose hostAim = PlaceCueFromCamera(
-        host.app.BallsInPlay(),
-        {{host.app.camera.eye.x, host.app.camera.eye.y, host.app.camera.eye.z},
-         {host.app.camera.target.x, host.app.camera.target.y, host.app.camera.target.z},
-         host.app.spinX,
-         host.app.spinY,
-         host.app.cueElevation,
-         host.app.cuePull});
+        host.BallsInPlay(), {{host.camera.eye.x, host.camera.eye.y, host.camera.eye.z},
+                             {host.camera.target.x, host.camera.target.y, host.camera.target.z},
+                             host.spinX,
+                             host.spinY,
+                             host.cueElevation,
+                             host.cuePull});
     const auto joinerAimed = [&] {
-        joiner.app.FrameMove();
-        return !joiner.app.cue.pending.empty() && joiner.app.cue.pending.back()[1] == sentYaw;
+        joiner.FrameMove();
+        return !joiner.cue.pending.empty() && joiner.cue.pending.back()[1] == sentYaw;
     };
     const auto end = std::chrono::steady_clock::now() + PeerWait;
     while (!joinerAimed() && std::chrono::steady_clock::now() < end)
         std::this_thread::sleep_for(std::chrono::milliseconds(5));
-    ASSERT_FALSE(joiner.app.cue.pending.empty()) << "no aim reached the joiner";
-    EXPECT_EQ(joiner.app.cue.pending.back()[0], host.app.cue.current[0]);
-    EXPECT_EQ(joiner.app.cue.pending.back()[1], sentYaw);
-    EXPECT_EQ(joiner.app.cue.position.x, hostAim.tip.x);
-    EXPECT_EQ(joiner.app.cue.position.y, hostAim.tip.y);
-    EXPECT_EQ(joiner.app.cue.position.z, hostAim.tip.z);
+    ASSERT_FALSE(joiner.cue.pending.empty()) << "no aim reached the joiner";
+    EXPECT_EQ(joiner.cue.pending.back()[0], host.cue.current[0]);
+    EXPECT_EQ(joiner.cue.pending.back()[1], sentYaw);
+    EXPECT_EQ(joiner.cue.position.x, hostAim.tip.x);
+    EXPECT_EQ(joiner.cue.position.y, hostAim.tip.y);
+    EXPECT_EQ(joiner.cue.position.z, hostAim.tip.z);
 }
 
 // A connection that completes after the player chose something else on the page, or went on to
@@ -267,24 +261,24 @@ TEST_F(PeerAppsFixture, AJoinCompletedAfterThePlayerChoseOtherwiseIsClosedAtOnce
          },
          false},
     };
-    joiner.StartUp();
+    StartUp();
     for (const auto& c : cases) {
         SCOPED_TRACE(c.change);
         RawListener listener;
-        Join(listener.Port());
-        ASSERT_TRUE(joiner.app.peerLink.Joining()) << joiner.app.networkNotice;
+        Join(app, listener.Port());
+        ASSERT_TRUE(app.peerLink.Joining()) << app.networkNotice;
         const Accepted accepted(listener.AcceptOne());
         ASSERT_GE(accepted.fd, 0);
-        c.apply(joiner.app);
-        const int mode = joiner.app.prefs.GameMode();
+        c.apply(app);
+        const int mode = app.prefs.GameMode();
 
-        ASSERT_TRUE(NetPump({&joiner}).UntilHandled(WM_NET_CONNECTED));
-        EXPECT_FALSE(joiner.app.peerLink.Joining());
-        EXPECT_EQ(joiner.app.lobbySocket, joiner.app.lobbyClient.Socket())
+        ASSERT_TRUE(NetPump({&app}).UntilHandled(WM_NET_CONNECTED));
+        EXPECT_FALSE(app.peerLink.Joining());
+        EXPECT_EQ(app.lobbySocket, app.lobbyClient.Socket())
             << "no record goes through the closed connection";
-        EXPECT_EQ(joiner.app.prefs.GameMode(), mode);
-        EXPECT_EQ(joiner.FrontEndShown(), c.frontEnd);
-        EXPECT_EQ(joiner.app.control, ControlLocal);
+        EXPECT_EQ(app.prefs.GameMode(), mode);
+        EXPECT_EQ(FrontEndShown(app), c.frontEnd);
+        EXPECT_EQ(app.control, ControlLocal);
         std::vector<std::uint8_t> received;
         EXPECT_TRUE(ReadUntilClosed(accepted.fd, received)) << "the host still holds the join";
         EXPECT_TRUE(received.empty());
@@ -296,23 +290,23 @@ TEST_F(PeerAppsFixture, AJoinCompletedAfterThePlayerChoseOtherwiseIsClosedAtOnce
 TEST_F(PeerAppsFixture, HostSettingsWhileTheFrontEndShowsStartNoGameAndSendNothing)
 {
     RawListener listener;
-    joiner.StartUp();
-    Join(listener.Port());
-    ASSERT_TRUE(joiner.app.peerLink.Joining()) << joiner.app.networkNotice;
+    StartUp();
+    Join(app, listener.Port());
+    ASSERT_TRUE(app.peerLink.Joining()) << app.networkNotice;
     const Accepted accepted(listener.AcceptOne());
     ASSERT_GE(accepted.fd, 0);
     ASSERT_TRUE(WriteAll(accepted.fd, BuildGameSettings(7, "hoster")));
 
-    ASSERT_TRUE(NetPump({&joiner}, {WM_NET_CONNECTED}).UntilHandled(WM_NET_SETTINGS));
-    EXPECT_TRUE(joiner.FrontEndShown());
-    EXPECT_FALSE(joiner.app.peerConnected);
-    EXPECT_FALSE(joiner.app.peerLink.SettingsTaken());
-    EXPECT_EQ(joiner.app.prefs.GameType(), 5);
-    EXPECT_NE(joiner.app.shotResult.playerTwoName, "hoster");
-    ASSERT_TRUE(joiner.app.peerLink.Joining());
+    ASSERT_TRUE(NetPump({&app}, {WM_NET_CONNECTED}).UntilHandled(WM_NET_SETTINGS));
+    EXPECT_TRUE(FrontEndShown(app));
+    EXPECT_FALSE(app.peerConnected);
+    EXPECT_FALSE(app.peerLink.SettingsTaken());
+    EXPECT_EQ(app.prefs.GameType(), 5);
+    EXPECT_NE(app.shotResult.playerTwoName, "hoster");
+    ASSERT_TRUE(app.peerLink.Joining());
 
     // Whatever the joiner sent arrives before its close.
-    joiner.app.peerLink.Close();
+    app.peerLink.Close();
     std::vector<std::uint8_t> received;
     ASSERT_TRUE(ReadUntilClosed(accepted.fd, received));
     EXPECT_TRUE(received.empty()) << received.size() << " bytes sent to the host";
