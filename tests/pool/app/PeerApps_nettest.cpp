@@ -50,19 +50,19 @@ struct SecondApp {
     Recording2DBackend* recorder = nullptr;
 };
 
-void ChoosePeerToPeer(PoolGameApp& app, int hostJoin)
+void PickPeerToPeer(PoolGameApp& app, int hostJoin)
 {
     app.menuBar.Check(ChooserGroup::NetworkMode, MenuBar::PeerToPeer);
     app.menuBar.Check(ChooserGroup::HostJoin, hostJoin);
 }
 
-bool FrontEndShown(const PoolGameApp& app)
+bool AtFrontEnd(const PoolGameApp& app)
 {
     return app.modalPage == &app.frontEnd && !app.playActive;
 }
 
 // Typed as the window layer hands keys over: the key, then its character.
-void Type(PoolGameApp& app, const std::string& text)
+void TypeKeys(PoolGameApp& app, const std::string& text)
 {
     for (const char c : text) {
         app.MsgProc(WM_KEYDOWN, static_cast<std::uintptr_t>(std::toupper(c)), 0);
@@ -149,7 +149,7 @@ struct PeerAppsFixture : AppFixture {
     // `side` on the network-play page, joining 127.0.0.1 at `port`.
     static void Join(PoolGameApp& side, int port)
     {
-        ChoosePeerToPeer(side, MenuBar::JoinGame);
+        PickPeerToPeer(side, MenuBar::JoinGame);
         side.prefs.SetGameType(5);
         side.modalPage = &side.frontEnd;
         side.playActive = false;
@@ -167,7 +167,7 @@ TEST_F(PeerAppsFixture, TheHostsChatLineAndCueAimReachTheJoiner)
     PoolGameApp& host = app;
     PoolGameApp& joiner = second.app;
     StartUp();
-    ChoosePeerToPeer(host, MenuBar::HostGame);
+    PickPeerToPeer(host, MenuBar::HostGame);
     host.prefs.SetGameType(7);
     host.peerLink.SetPort(0);
     host.StartPeerGame("ann", "");
@@ -186,7 +186,7 @@ TEST_F(PeerAppsFixture, TheHostsChatLineAndCueAimReachTheJoiner)
     EXPECT_TRUE(boxes.empty()) << boxes.front();
 
     // A line typed on the host shows on the joiner.
-    Type(host, "hello");
+    TypeKeys(host, "hello");
     ASSERT_TRUE(host.chatTyping);
     const std::string line = host.chatBox.Value();
     ASSERT_NE(line.find("hello"), std::string::npos) << line;
@@ -277,7 +277,7 @@ TEST_F(PeerAppsFixture, AJoinCompletedAfterThePlayerChoseOtherwiseIsClosedAtOnce
         EXPECT_EQ(app.lobbySocket, app.lobbyClient.Socket())
             << "no record goes through the closed connection";
         EXPECT_EQ(app.prefs.GameMode(), mode);
-        EXPECT_EQ(FrontEndShown(app), c.frontEnd);
+        EXPECT_EQ(AtFrontEnd(app), c.frontEnd);
         EXPECT_EQ(app.control, ControlLocal);
         std::vector<std::uint8_t> received;
         EXPECT_TRUE(ReadUntilClosed(accepted.fd, received)) << "the host still holds the join";
@@ -298,7 +298,7 @@ TEST_F(PeerAppsFixture, HostSettingsWhileTheFrontEndShowsStartNoGameAndSendNothi
     ASSERT_TRUE(WriteAll(accepted.fd, BuildGameSettings(7, "hoster")));
 
     ASSERT_TRUE(NetPump({&app}, {WM_NET_CONNECTED}).UntilHandled(WM_NET_SETTINGS));
-    EXPECT_TRUE(FrontEndShown(app));
+    EXPECT_TRUE(AtFrontEnd(app));
     EXPECT_FALSE(app.peerConnected);
     EXPECT_FALSE(app.peerLink.SettingsTaken());
     EXPECT_EQ(app.prefs.GameType(), 5);
