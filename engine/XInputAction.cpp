@@ -34,10 +34,16 @@ bool XInputAction::AddBinding(XInputDevice* device, int code, bool usedistinct,
 
 int XInputAction::GetValue()
 {
+    return GetValueExcept(nullptr);
+}
+
+int XInputAction::GetValueExcept(const XInputBindingFilter& taken)
+{
     for (const XInputBinding& binding : bindings_) {
         const int value = binding.device->GetValue(binding.code);
+        const int reported = taken && taken(binding) ? 0 : value;
         if (!useDistinct_) {
-            return value;
+            return reported;
         }
         if (value == 0) {
             continue;
@@ -47,7 +53,7 @@ int XInputAction::GetValue()
         }
         lastValue_ = value;
         latched_ = true;
-        return value;
+        return reported;
     }
     latched_ = false;
     return 0;

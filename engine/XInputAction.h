@@ -3,6 +3,7 @@
 // the only state kept is the "usedistinct" latch that turns a held control into one report.
 #pragma once
 
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -14,6 +15,10 @@ struct XInputBinding {
     // Per-device edge of GetValueForDevice (see there); the action's own latch is separate.
     bool deviceLatched = false;
 };
+
+// Whether a binding's control belongs to another taker this frame (a text box takes the keys
+// that type while it edits).
+using XInputBindingFilter = std::function<bool(const XInputBinding&)>;
 
 class XInputAction {
 public:
@@ -27,6 +32,10 @@ public:
     // binding value, reported once while it stays the same; 0 when every binding reads 0, which
     // also clears the latch. Meant to be read once per frame.
     int GetValue();
+    // GetValue, except that a binding the filter names gives 0 where it would have given the
+    // value: the press is another taker's. With usedistinct it still latches, so a control held
+    // on after the other taker lets go does not report until it is released.
+    int GetValueExcept(const XInputBindingFilter& taken);
 
     // The value of this action's first binding on one device (0 when it has none there).
     // With usedistinct a press on that device reports once, until that binding reads 0 again;

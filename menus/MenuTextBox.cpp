@@ -10,6 +10,7 @@
 #include "XXMLNode.h"
 
 #include <algorithm>
+#include <iterator>
 
 namespace {
 
@@ -26,7 +27,34 @@ std::string TakeTypedText()
     return services != nullptr ? services->TakeTypedText() : std::string();
 }
 
+// Key codes (set-1 scan codes) of the keys that type, as inclusive ranges.
+constexpr struct {
+    int first;
+    int last;
+} kTypingKeys[] = {
+    {0x02, 0x0E}, // 1 ... 0, minus, equals, Backspace
+    {0x10, 0x1B}, // Q ... P and the brackets
+    {0x1E, 0x29}, // A ... L, semicolon, apostrophe, grave
+    {0x2A, 0x36}, // left Shift, backslash, Z ... M, comma, full stop, slash, right Shift
+    {0x37, 0x37}, // keypad *
+    {0x39, 0x39}, // Space
+    {0x47, 0x53}, // keypad digits, minus, plus and point
+    {0x56, 0x56}, // the key left of Z on international keyboards
+    {0x73, 0x73}, // Ro / ABNT C1
+    {0x7D, 0x7D}, // Yen
+    {0x8D, 0x8D}, // keypad =
+    {0xB3, 0xB3}, // keypad comma
+    {0xB5, 0xB5}, // keypad /
+};
+
 } // namespace
+
+bool MenuTextBox::TakesKey(int keyCode)
+{
+    return std::any_of(std::begin(kTypingKeys), std::end(kTypingKeys), [keyCode](const auto& r) {
+        return keyCode >= r.first && keyCode <= r.last;
+    });
+}
 
 MenuTextBox::~MenuTextBox()
 {

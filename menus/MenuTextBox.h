@@ -34,6 +34,11 @@ public:
     // Starts editing and discards what was typed before.
     void BeginEdit();
     bool OnClick(const XPoint& point);
+    // Whether a box that edits takes this keyboard key (a key code of the controls file) as
+    // typing: the keys that type a character on any layout (letters, digits, punctuation, Space,
+    // the keypad's digits and signs, which type with Num Lock on), Backspace, and the Shift keys
+    // that choose a key's capital. While a box edits, no menu action fires for them.
+    static bool TakesKey(int keyCode);
     bool ScrollDown();
     bool PageDown();
     void CountLines();

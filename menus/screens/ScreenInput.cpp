@@ -1,11 +1,29 @@
 #include "ScreenInput.h"
 
+#include "MenuServices.h"
+#include "MenuTextBox.h"
 #include "XInputMgr.h"
+
+namespace {
+
+bool TakenByTyping(const XInputBinding& binding)
+{
+    return binding.device != nullptr && binding.device->GetType() == kInputTypeKeyboard &&
+           MenuTextBox::TakesKey(binding.code);
+}
+
+} // namespace
 
 int ActionValue(XInputMgr* input, int action)
 {
     XInputAction* a = input != nullptr ? input->GetAction(action) : nullptr;
-    return a != nullptr ? a->GetValue() : 0;
+    if (a == nullptr) {
+        return 0;
+    }
+    // Text entry is on exactly while a text box edits: the keys that type are its alone.
+    const MenuServices* services = MenuServices::Instance();
+    return services != nullptr && services->GetTextEntry() ? a->GetValueExcept(TakenByTyping)
+                                                           : a->GetValue();
 }
 
 ScreenInput::ScreenInput(XInputMgr* input)

@@ -33,7 +33,8 @@ struct ScreenInput {
     bool down = false;
 };
 
-// The value of one action; 0 without an input manager or action.
+// The value of one action; 0 without an input manager or action. While a text box edits, the
+// keyboard keys it takes as typing (MenuTextBox::TakesKey) give no action.
 int ActionValue(XInputMgr* input, int action);
 
 // The control of that name and kind, or nullptr.

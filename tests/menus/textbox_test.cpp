@@ -1,5 +1,5 @@
-// The text box: typing into a single-line entry, the editing flag it owns, and paging through
-// a word-wrapped multi-line text.
+// The text box: typing into a single-line entry, the editing flag it owns, the keys it keeps
+// from the menu actions while it edits, and paging through a word-wrapped multi-line text.
 #include "menu_fixture.h"
 
 #include "MenuTextBox.h"
@@ -188,6 +188,33 @@ TEST_F(TextBoxTest, FontWithoutPictureNeverDivides)
     EXPECT_TRUE(box->ScrollDown());
     EXPECT_EQ(box->GetFirstVisibleLine(), 0);
     menu->Draw();
+}
+
+// The keys an editing box keeps from the menu actions: those that type on any layout, Backspace
+// and Shift; the keys that type nothing keep their menu roles.
+TEST(TextBoxKeys, TypingKeysAndTheRest)
+{
+    const struct {
+        const char* what;
+        std::vector<int> codes;
+        bool taken;
+    } cases[] = {
+        {"digits, minus, equals", {0x02, 0x06, 0x0B, 0x0C, 0x0D}, true},
+        {"letters", {0x10, 0x16, 0x17, 0x19, 0x1E, 0x24, 0x25, 0x26, 0x2C, 0x32}, true},
+        {"punctuation", {0x1A, 0x1B, 0x27, 0x28, 0x29, 0x2B, 0x33, 0x34, 0x35, 0x56}, true},
+        {"Space, Backspace, both Shifts", {0x39, 0x0E, 0x2A, 0x36}, true},
+        {"keypad digits and signs", {0x37, 0x47, 0x48, 0x4A, 0x4E, 0x52, 0x53, 0xB5}, true},
+        {"Escape, Tab, Enter, keypad Enter", {0x01, 0x0F, 0x1C, 0x9C}, false},
+        {"arrows, Home, End, pages", {0xC8, 0xD0, 0xCB, 0xCD, 0xC7, 0xCF, 0xC9, 0xD1}, false},
+        {"Ctrl, Alt, Caps Lock, Num Lock", {0x1D, 0x9D, 0x38, 0xB8, 0x3A, 0x45}, false},
+        {"function keys, Insert, Delete", {0x3B, 0x44, 0x57, 0x58, 0xD2, 0xD3}, false},
+        {"outside the key codes", {-1, 0, 256}, false},
+    };
+    for (const auto& c : cases) {
+        for (const int code : c.codes) {
+            EXPECT_EQ(MenuTextBox::TakesKey(code), c.taken) << c.what << " 0x" << std::hex << code;
+        }
+    }
 }
 
 } // namespace

@@ -16,6 +16,7 @@
 
 #include <memory>
 #include <string>
+#include <utility>
 #include <vector>
 
 class ScreenServices : public MenuServices {
@@ -26,13 +27,14 @@ public:
     bool GetShowFrameRate() const override { return false; }
     void SetTextEntry(bool on) override { textEntry = on; }
     bool GetTextEntry() const override { return textEntry; }
-    std::string TakeTypedText() override { return {}; }
+    std::string TakeTypedText() override { return std::exchange(typed, std::string()); }
     bool PlaySong(const std::string&, bool) override { return false; }
     void RetireMenu(std::unique_ptr<Menu>) override {}
 
     XGraphics* graphics = nullptr;
     XInputMgr* input = nullptr;
     bool textEntry = false;
+    std::string typed; // what the window would have collected as typed characters
 };
 
 // The input types, short for the tables of bindings.
