@@ -75,13 +75,18 @@ int ExtentOf(const TextureFont& font, const std::string& text)
     return size[0];
 }
 
-// One line within `room` atlas pixels. Widths only grow with the length, so the longest part
-// that fits beside the ellipsis is found by halving.
-std::string FitLine(const TextureFont& font, std::string_view line, int room, TextKeep keep)
+// Pixels a cut text stays short of its edge, so the ellipsis does not touch a cell's frame.
+constexpr int CutMargin = 3;
+
+// One line within `room` atlas pixels, a cut one within `cutRoom`. Widths only grow with the
+// length, so the longest part that fits beside the ellipsis is found by halving.
+std::string FitLine(const TextureFont& font, std::string_view line, int room, int cutRoom,
+                    TextKeep keep)
 {
     std::string whole(line);
     if (ExtentOf(font, whole) <= room)
         return whole;
+    room = cutRoom;
     const auto withEllipsis = [&](std::size_t kept) {
         return keep == TextKeep::Start
                    ? std::string(line.substr(0, kept)).append(Ellipsis)
@@ -107,13 +112,17 @@ std::string FitLine(const TextureFont& font, std::string_view line, int room, Te
 std::string FitTextToWidth(const TextureFont& font, std::string_view text, int width, TextKeep keep)
 {
     // Extents are in atlas pixels; a font whose atlas was scaled down draws them larger.
-    const int room =
-        static_cast<int>(std::floor(static_cast<float>(std::max(width, 0)) * font.textScale));
+    const auto atlasPixels = [&](int pixels) {
+        return static_cast<int>(
+            std::floor(static_cast<float>(std::max(pixels, 0)) * font.textScale));
+    };
+    const int room = atlasPixels(width);
+    const int cutRoom = atlasPixels(width - CutMargin);
     std::string fitted;
     std::size_t start = 0;
     for (;;) {
         const std::size_t end = text.find('\n', start);
-        fitted += FitLine(font, text.substr(start, end - start), room, keep);
+        fitted += FitLine(font, text.substr(start, end - start), room, cutRoom, keep);
         if (end == std::string_view::npos)
             return fitted;
         fitted += '\n';

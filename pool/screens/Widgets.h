@@ -45,7 +45,8 @@ enum class TextKeep {
 };
 
 // The text as it fits in `width` pixels of the font: a line too wide keeps as much of its start
-// (or end) as fits beside "...", or as much of "..." as fits. Each line is fitted on its own.
+// (or end) as fits beside "..." a few pixels short of the edge, or as much of "..." as fits.
+// Each line is fitted on its own.
 std::string FitTextToWidth(const TextureFont& font, std::string_view text, int width,
                            TextKeep keep = TextKeep::Start);
 // The font's text at (x, y), cut where it would pass `right`: a text from the network stays in

@@ -118,17 +118,20 @@ TEST_F(NetworkTextTest, FittingKeepsWhatFitsBesideAnEllipsis)
         TextKeep keep;
         std::string fitted;
     };
-    // Glyphs are 7 pixels wide, 'W' 12.
+    // Glyphs are 7 pixels wide, 'W' 12; a cut text ends 3 pixels short of the edge.
     const Case cases[] = {
         {"abcdefghij", 70, TextKeep::Start, "abcdefghij"}, // exactly as wide as the room
         {"abcdefghij", 69, TextKeep::Start, "abcdef..."},
         {"abcdefghij", 69, TextKeep::End, "...efghij"},
-        {"WWWWW", 59, TextKeep::Start, "WWW..."},
+        {"abcdefghij", 66, TextKeep::Start, "abcdef..."},
+        {"abcdefghij", 65, TextKeep::Start, "abcde..."}, // "abcdef..." would end 2 short
+        {"WWWWWW", 63, TextKeep::Start, "WWW..."},
+        {"WWWWW", 59, TextKeep::Start, "WW..."},
         {"abcdefghij", 20, TextKeep::Start, ".."}, // too narrow for the whole ellipsis
         {"abcdefghij", 0, TextKeep::Start, ""},
         {"abcdefghij", -5, TextKeep::Start, ""},
         {"", 0, TextKeep::Start, ""},
-        {"abc\nabcdefghij", 35, TextKeep::Start, "abc\nab..."}, // each line on its own
+        {"abc\nabcdefghij", 38, TextKeep::Start, "abc\nab..."}, // each line on its own
     };
     for (const Case& c : cases) {
         const std::string fitted = FitTextToWidth(*font, c.text, c.width, c.keep);
