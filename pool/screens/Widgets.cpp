@@ -86,7 +86,6 @@ std::string FitLine(const TextureFont& font, std::string_view line, int room, in
     std::string whole(line);
     if (ExtentOf(font, whole) <= room)
         return whole;
-    room = cutRoom;
     const auto withEllipsis = [&](std::size_t kept) {
         return keep == TextKeep::Start
                    ? std::string(line.substr(0, kept)).append(Ellipsis)
@@ -96,13 +95,13 @@ std::string FitLine(const TextureFont& font, std::string_view line, int room, in
     std::size_t tooLong = line.size();
     while (tooLong - fits > 1) {
         const std::size_t middle = fits + (tooLong - fits) / 2;
-        if (ExtentOf(font, withEllipsis(middle)) <= room)
+        if (ExtentOf(font, withEllipsis(middle)) <= cutRoom)
             fits = middle;
         else
             tooLong = middle;
     }
     std::string cut = withEllipsis(fits);
-    while (!cut.empty() && ExtentOf(font, cut) > room)
+    while (!cut.empty() && ExtentOf(font, cut) > cutRoom)
         cut.pop_back(); // a cell too narrow for the ellipsis itself
     return cut;
 }
