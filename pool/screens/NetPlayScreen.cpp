@@ -24,6 +24,8 @@ constexpr std::uint32_t BoxFill = 0xc8646464;
 constexpr std::uint32_t BoxFrame = 0xc8969696;
 constexpr std::uint32_t Caption = 0x96ffff00;
 constexpr std::uint32_t Counter = 0x96ffffff;
+constexpr int PageHalfWidth = 360; // the page is 720 pixels wide around the centre
+constexpr int CounterGap = 10;     // between a counter and the next column or the page's edge
 
 void DrawAt(TextureFont* font, int x, int y, std::uint32_t colour, const std::string& text)
 {
@@ -192,13 +194,19 @@ void NetPlayScreen::Render()
         LobbyClient* client = app->Lobby();
         const ServerStats stats =
             client != nullptr ? client->Inbox().GetServerStats() : ServerStats{};
-        DrawAt(font, c.x - 60, c.y - 100, Counter,
-               "Game Servers: " + std::to_string(stats.gameServers));
-        DrawAt(font, c.x - 60, c.y - 80, Counter, "Game Rooms: " + std::to_string(stats.gameRooms));
-        DrawAt(font, c.x + 100, c.y - 100, Counter,
-               "Running Contests: " + std::to_string(stats.runningContests));
-        DrawAt(font, c.x + 100, c.y - 80, Counter,
-               "Players Online: " + std::to_string(stats.playersOnline));
+        // The server's counts, each cut at the edge of its column: the left one ends where the
+        // right one starts, the right one at the page's edge.
+        const int leftColumn = c.x - 60;
+        const int rightColumn = c.x + 100;
+        const int leftEdge = rightColumn - CounterGap;
+        const int rightEdge = c.x + PageHalfWidth - CounterGap;
+        const auto counter = [&](int x, int y, int edge, const char* caption, std::int32_t value) {
+            DrawTextWithin(font, x, y, edge, Counter, caption + std::to_string(value));
+        };
+        counter(leftColumn, c.y - 100, leftEdge, "Game Servers: ", stats.gameServers);
+        counter(leftColumn, c.y - 80, leftEdge, "Game Rooms: ", stats.gameRooms);
+        counter(rightColumn, c.y - 100, rightEdge, "Running Contests: ", stats.runningContests);
+        counter(rightColumn, c.y - 80, rightEdge, "Players Online: ", stats.playersOnline);
         DrawAt(font, c.x - 60, c.y + 20, Caption, "Login ID");
         loginIdBox.Draw(c.x + 30, c.y + 20);
         DrawAt(font, c.x - 60, c.y + 50, Caption, "Password");

@@ -154,8 +154,9 @@ void RoomScreen::DrawMessages(int x, int y)
     label.SetRect(x, y, x + 450, y + 110);
     label.SetText(model.Title());
     label.DrawBox(device, font, true);
-    DrawAt(font, x + 20, y + 20, 0xc8ffffff, model.MessageText());
-    DrawAt(font, x + 20, y + 45, 0xc8ffff64, model.InvitationText());
+    // Both name players the server sent: they stay inside the box.
+    DrawTextWithin(font, x + 20, y + 20, x + 450, 0xc8ffffff, model.MessageText());
+    DrawTextWithin(font, x + 20, y + 45, x + 450, 0xc8ffff64, model.InvitationText());
 }
 
 void RoomScreen::Send(const std::vector<RoomRequest>& requests)

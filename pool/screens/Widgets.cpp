@@ -7,6 +7,7 @@
 #include "WindowMessages.h"
 
 #include <algorithm>
+#include <cmath>
 
 using namespace platform;
 
@@ -65,7 +66,77 @@ private:
     std::uint32_t alphaArg_ = TA_CURRENT;
 };
 
+constexpr std::string_view Ellipsis = "...";
+
+int ExtentOf(const TextureFont& font, const std::string& text)
+{
+    int size[2] = {0, 0};
+    font.GetTextExtent(text.c_str(), size);
+    return size[0];
+}
+
+// Pixels a cut text stays short of its edge, so the ellipsis does not touch a cell's frame.
+constexpr int CutMargin = 3;
+
+// One line within `room` atlas pixels, a cut one within `cutRoom`. Widths only grow with the
+// length, so the longest part that fits beside the ellipsis is found by halving.
+std::string FitLine(const TextureFont& font, std::string_view line, int room, int cutRoom,
+                    TextKeep keep)
+{
+    std::string whole(line);
+    if (ExtentOf(font, whole) <= room)
+        return whole;
+    const auto withEllipsis = [&](std::size_t kept) {
+        return keep == TextKeep::Start
+                   ? std::string(line.substr(0, kept)).append(Ellipsis)
+                   : std::string(Ellipsis).append(line.substr(line.size() - kept));
+    };
+    std::size_t fits = 0;
+    std::size_t tooLong = line.size();
+    while (tooLong - fits > 1) {
+        const std::size_t middle = fits + (tooLong - fits) / 2;
+        if (ExtentOf(font, withEllipsis(middle)) <= cutRoom)
+            fits = middle;
+        else
+            tooLong = middle;
+    }
+    std::string cut = withEllipsis(fits);
+    while (!cut.empty() && ExtentOf(font, cut) > cutRoom)
+        cut.pop_back(); // a cell too narrow for the ellipsis itself
+    return cut;
+}
+
 } // namespace
+
+std::string FitTextToWidth(const TextureFont& font, std::string_view text, int width, TextKeep keep)
+{
+    // Extents are in atlas pixels; a font whose atlas was scaled down draws them larger.
+    const auto atlasPixels = [&](int pixels) {
+        return static_cast<int>(
+            std::floor(static_cast<float>(std::max(pixels, 0)) * font.textScale));
+    };
+    const int room = atlasPixels(width);
+    const int cutRoom = atlasPixels(width - CutMargin);
+    std::string fitted;
+    std::size_t start = 0;
+    for (;;) {
+        const std::size_t end = text.find('\n', start);
+        fitted += FitLine(font, text.substr(start, end - start), room, cutRoom, keep);
+        if (end == std::string_view::npos)
+            return fitted;
+        fitted += '\n';
+        start = end + 1;
+    }
+}
+
+void DrawTextWithin(TextureFont* font, int x, int y, int right, std::uint32_t colour,
+                    std::string_view text, TextKeep keep)
+{
+    if (font == nullptr)
+        return;
+    const std::string fitted = FitTextToWidth(*font, text, right - x, keep);
+    font->DrawText(F(x), F(y), colour, fitted.c_str(), 0);
+}
 
 void DrawTexturedRect(Device* device, const WidgetRect& rect, const TextureRef& texture, int mode)
 {
@@ -153,8 +224,7 @@ void Widget::SetColours(std::uint32_t textC, std::uint32_t fill, std::uint32_t f
 
 void Widget::DrawText(Device*, TextureFont* font) const
 {
-    if (font != nullptr)
-        font->DrawText(F(rect.left + 20), F(rect.top + 1), textColour, text.c_str(), 0);
+    DrawTextWithin(font, rect.left + 20, rect.top + 1, rect.right, textColour, text);
 }
 
 void Widget::DrawBox(Device* device, TextureFont* font, bool solid) const
@@ -208,9 +278,7 @@ void EditBox::Attach(Device* device, TextureFont* font, int boxWidth, int boxHei
 
 void EditBox::Draw(int x, int y)
 {
-    SetText(editText);
-    SetRect(x, y, x + width, y + height);
-    DrawBox(device_, font_, false);
+    DrawShown(editText, x, y);
 }
 
 void EditBox::DrawMasked(int x, int y)
@@ -218,9 +286,17 @@ void EditBox::DrawMasked(int x, int y)
     std::string masked = editText;
     std::replace_if(
         masked.begin(), masked.end(), [](char c) { return c != '_'; }, '*');
-    SetText(masked);
+    DrawShown(masked, x, y);
+}
+
+void EditBox::DrawShown(std::string_view shown, int x, int y)
+{
+    SetText(shown);
     SetRect(x, y, x + width, y + height);
-    DrawBox(device_, font_, false);
+    DrawFilledRect(device_, rect, fillColour, false);
+    DrawFrame(device_, rect, frameColour);
+    DrawTextWithin(font_, rect.left + 20, rect.top + 1, rect.right, textColour, text,
+                   TextKeep::End);
 }
 
 void EditBox::ShowCaret()
@@ -330,9 +406,7 @@ void DrawListItem(Device* device, TextureFont* font, const ListItem& item, const
     } else {
         DrawTexturedRect(device, rect, item.hovered ? hoveredListBar : listBar, DrawBlended);
         DrawFrame(device, rect, item.lineColour);
-        if (font != nullptr)
-            font->DrawText(F(item.left + 20), F(item.top + 1), item.textColour, item.text.c_str(),
-                           0);
+        DrawTextWithin(font, item.left + 20, item.top + 1, item.right, item.textColour, item.text);
     }
     if (item.checked) {
         DrawFilledRect(device, {item.left + 7, item.top + 8, item.left + 13, item.top + 14},

@@ -38,6 +38,22 @@ void DrawFilledRect(platform::Device* device, const WidgetRect& rect, std::uint3
                     bool solid);
 void DrawFrame(platform::Device* device, const WidgetRect& rect, std::uint32_t colour);
 
+// Which part of a text that is too wide stays in view.
+enum class TextKeep {
+    Start, // the start, then "..."
+    End,   // "...", then the end (an edit box's last characters and caret)
+};
+
+// The text as it fits in `width` pixels of the font: a line too wide keeps as much of its start
+// (or end) as fits beside "..." a few pixels short of the edge, or as much of "..." as fits.
+// Each line is fitted on its own.
+std::string FitTextToWidth(const TextureFont& font, std::string_view text, int width,
+                           TextKeep keep = TextKeep::Start);
+// The font's text at (x, y), cut where it would pass `right`: a text from the network stays in
+// its pane or cell however long it is. The stored text is not changed.
+void DrawTextWithin(TextureFont* font, int x, int y, int right, std::uint32_t colour,
+                    std::string_view text, TextKeep keep = TextKeep::Start);
+
 class Widget {
 public:
     static constexpr std::size_t TextCapacity = 200; // characters, the terminator included
@@ -48,7 +64,7 @@ public:
     // Keeps at most TextCapacity - 1 characters.
     void SetText(std::string_view text);
     void SetColours(std::uint32_t text, std::uint32_t fill, std::uint32_t frame);
-    // The text at (left + 20, top + 1).
+    // The text at (left + 20, top + 1), cut at the right edge.
     void DrawText(platform::Device* device, TextureFont* font) const;
     void DrawBox(platform::Device* device, TextureFont* font, bool solid) const;
 
@@ -103,6 +119,9 @@ public:
     int maxLength = DefaultMaxLength;
 
 private:
+    // The box with `shown` as its text; a text too wide keeps its end, where the caret is.
+    void DrawShown(std::string_view shown, int x, int y);
+
     platform::Device* device_ = nullptr;
     TextureFont* font_ = nullptr;
 };

@@ -16,7 +16,7 @@ public:
     FakeScreenServices() { prefs.SetStartDefaults(); }
 
     platform::Device* GetDevice() override { return device; }
-    TextureFont* CurrentFont() override { return nullptr; }
+    TextureFont* CurrentFont() override { return font; }
     const AppTextureSlots& Textures() const override { return textures; }
     platform::Rect ClientRect() const override { return client; }
     PreferenceBlock& Prefs() override { return prefs; }
@@ -53,8 +53,11 @@ public:
     void RebuildBallMesh(int) override {}
     void SetShotFrameInterval(double) override {}
     void RenderAndPresent() override {}
+    LobbyClient* Lobby() override { return lobby; }
 
     platform::Device* device = nullptr;
+    TextureFont* font = nullptr;
+    LobbyClient* lobby = nullptr;
     AppTextureSlots textures;
     platform::Rect client{0, 0, 1024, 768};
     PreferenceBlock prefs;

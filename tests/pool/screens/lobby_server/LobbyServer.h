@@ -1,8 +1,9 @@
 // A lobby server for tests and for playing on one machine: one thread, one poll loop on
 // loopback, accounts and rooms in memory. It encodes its records itself, independently of the
 // client's code, and can damage what it sends (fragments, delays, wrong length words, oversized
-// counts, unterminated texts, NaN floats, a close inside a record, a reader that stops, a match
-// cut off after some relayed records, a burst of game records behind the match start).
+// counts, unterminated texts, extreme numbers, NaN floats, a close inside a record, a reader that
+// stops, a match cut off after some relayed records, a burst of game records behind the match
+// start).
 #pragma once
 
 #include <cstdint>
@@ -21,6 +22,7 @@ struct LobbyServerOptions {
     bool wrongLength = false;     // length words of the records sent are wrong
     bool oversizedCounts = false; // room and player counts far beyond their arrays
     bool unterminatedTexts = false;
+    bool extremeNumbers = false; // every count, rate and score shown is -2147483648
     bool nanFloats = false;      // the tournament rack is all NaN
     bool closeMidRecord = false; // a room state is cut off halfway and the connection closed
     bool stopReading = false;    // after the login the client's records are no longer read
@@ -99,6 +101,8 @@ private:
     void EndMatchOf(Client& player);
     std::vector<std::uint8_t> BurstBehindMatchStart(const Client& breaker, const Client& other,
                                                     std::uint32_t matchId) const;
+    // A count, rate or score as sent: -2147483648 with extreme numbers.
+    std::uint32_t Shown(std::uint32_t value) const;
     void SendStats(Client& client);
     void SendLoginReply(Client& client);
     void SendProfile(Client& client);

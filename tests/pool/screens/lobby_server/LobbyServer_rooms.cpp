@@ -48,14 +48,23 @@ std::vector<LobbyServer::Client*> LobbyServer::RoomMembers(int room)
     return members;
 }
 
+std::uint32_t LobbyServer::Shown(std::uint32_t value) const
+{
+    return options_.extremeNumbers ? 0x80000000u : value;
+}
+
 void LobbyServer::SendStats(Client& client)
 {
     std::uint32_t online = 0;
     for (const auto& [fd, other] : clients_) {
         online += other.account >= 0 && !other.dead ? 1 : 0;
     }
-    Send(client,
-         ServerRecord(3778, 16).U32(0, 1).U32(4, RoomCount).U32(8, 1).U32(12, online).Take());
+    Send(client, ServerRecord(3778, 16)
+                     .U32(0, Shown(1))
+                     .U32(4, Shown(RoomCount))
+                     .U32(8, Shown(1))
+                     .U32(12, Shown(online))
+                     .Take());
 }
 
 void LobbyServer::OnLogin(Client& client, const std::vector<std::uint8_t>& record)
@@ -89,7 +98,7 @@ void LobbyServer::SendLoginReply(Client& client)
     reply.U32(0, options_.oversizedCounts ? 1000000000u : static_cast<std::uint32_t>(RoomCount));
     for (int room = 0; room < RoomCount; ++room) {
         const auto index = static_cast<std::size_t>(room);
-        reply.U32(4 + 4 * index, static_cast<std::uint32_t>(RoomMembers(room).size()));
+        reply.U32(4 + 4 * index, Shown(static_cast<std::uint32_t>(RoomMembers(room).size())));
         reply.U8(132 + index, RoomGameTypes[room]);
         reply.U8(164 + index, 1);
     }
@@ -101,10 +110,10 @@ void LobbyServer::SendProfile(Client& client)
     const Account& account = accounts_[static_cast<std::size_t>(client.account)];
     const bool cut = options_.unterminatedTexts;
     Send(client, ServerRecord(3781, 80, client.userId, client.session)
-                     .U32(4, static_cast<std::uint32_t>(account.rate))
-                     .U32(8, static_cast<std::uint32_t>(account.wins))
-                     .U32(12, static_cast<std::uint32_t>(account.losses))
-                     .U32(16, static_cast<std::uint32_t>(account.coins))
+                     .U32(4, Shown(static_cast<std::uint32_t>(account.rate)))
+                     .U32(8, Shown(static_cast<std::uint32_t>(account.wins)))
+                     .U32(12, Shown(static_cast<std::uint32_t>(account.losses)))
+                     .U32(16, Shown(static_cast<std::uint32_t>(account.coins)))
                      .Text(28, 16, account.login, cut)
                      .Text(44, 16, "Harbour", cut)
                      .Text(60, 16, account.login + "@lobby", cut)
@@ -125,7 +134,7 @@ std::vector<std::uint8_t> LobbyServer::RoomPlayerBytes(const Client& client) con
     std::vector<std::uint8_t> bytes = ServerRecord(0, RoomPlayerSize)
                                           .Text(0, 16, account.login, options_.unterminatedTexts)
                                           .U32(16, client.userId)
-                                          .U32(20, static_cast<std::uint32_t>(account.rate))
+                                          .U32(20, Shown(static_cast<std::uint32_t>(account.rate)))
                                           .U32(24, static_cast<std::uint32_t>(client.table))
                                           .Take();
     return {bytes.begin() + 16, bytes.end()};

@@ -13,7 +13,8 @@ void Usage()
     std::fprintf(stderr,
                  "usage: corvanta_lobby_server [--port N] [--split bytes|random] [--seed N]\n"
                  "  [--delay MS] [--wrong-length] [--oversized-counts] [--unterminated]\n"
-                 "  [--nan] [--close-mid-record] [--stop-reading] [--close-after N] [--burst N]\n"
+                 "  [--extreme-numbers] [--nan] [--close-mid-record] [--stop-reading] "
+                 "[--close-after N] [--burst N]\n"
                  "  [--account LOGIN:PASSWORD]...\n");
 }
 
@@ -42,6 +43,8 @@ int main(int argc, char** argv)
             options.oversizedCounts = true;
         } else if (arg == "--unterminated") {
             options.unterminatedTexts = true;
+        } else if (arg == "--extreme-numbers") {
+            options.extremeNumbers = true;
         } else if (arg == "--nan") {
             options.nanFloats = true;
         } else if (arg == "--close-mid-record") {

@@ -613,6 +613,25 @@ TEST_F(LobbyClientTest, AnUnansweredLoginTimesOutAndTheNextPressLogsIn)
     ::close(server);
 }
 
+// A login that was answered is never given up, however long the player then stays in the lobby.
+TEST_F(LobbyClientTest, AnAnsweredLoginOutlivesTheLoginTimeOut)
+{
+    ServerThread server;
+    Client c(server.Port());
+    double now = 1000.0;
+    c.client.SetClock([&] { return now; });
+    ASSERT_TRUE(LogIn(c, "alice", "alpha"));
+    EXPECT_FALSE(c.client.AwaitingLoginReply());
+    for (const double later : {LobbyClient::LoginReplyTimeoutSeconds + 0.5, 3600.0}) {
+        now += later;
+        EXPECT_FALSE(c.client.PollLoginTimeout()) << later << " s later";
+    }
+    EXPECT_TRUE(c.client.Connected());
+    EXPECT_FALSE(c.client.MayLogin()) << "the login stays in force";
+    EXPECT_TRUE(c.services.notices.empty());
+    EXPECT_EQ(c.client.EnterRoom(0), SocketOk) << "the connection still carries requests";
+}
+
 // A failed connection and a server that closes before answering the login are said in the
 // window, not only in the log.
 TEST_F(LobbyClientTest, AFailedConnectionOrLoginIsShownInTheWindow)
