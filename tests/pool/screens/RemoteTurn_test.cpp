@@ -9,6 +9,7 @@
 #include <array>
 #include <cmath>
 #include <limits>
+#include <span>
 #include <string>
 #include <vector>
 
@@ -256,4 +257,32 @@ TEST_F(RemoteTable, FiniteValuesPastAnyLocalStrokeBecomeTheLocalOnes)
     EXPECT_EQ(received.shot.velocity.x, 0.0f);
     ASSERT_EQ(log.lines.size(), 1u);
     EXPECT_NE(log.lines[0].find("past any stroke"), std::string::npos) << log.lines[0];
+}
+
+// The record always carries a position for every ball of the largest rack; only the balls in
+// play read theirs. The records past them (here of the balls of a larger rack) are not touched,
+// and their far-off pairs are neither mended nor logged.
+TEST_F(RemoteTable, PositionsPastTheBallsInPlayAreNotRead)
+{
+    const std::span<Ball> inPlay = std::span<Ball>(balls).first(6);
+    GameShotData shot = Shot(1.0f);
+    shot.balls.resize(16); // a record holds as many pairs as the largest rack has balls
+    for (std::size_t i = inPlay.size(); i < shot.balls.size(); ++i)
+        shot.balls[i] = {kNaN, 500.0f};
+
+    GameShotData mended = shot;
+    EXPECT_EQ(MendGameShot(mended, inPlay), 0);
+
+    Lines log;
+    Arrive(BuildGameShot(ids, match, shot));
+    TakeRemoteRecord(inbox, pending, received, inPlay, local);
+    ASSERT_TRUE(pending);
+    EXPECT_TRUE(log.lines.empty()) << log.lines.front();
+    for (std::size_t i = 0; i < balls.size(); ++i) {
+        SCOPED_TRACE(i);
+        const bool played = i < inPlay.size();
+        const auto f = static_cast<float>(i);
+        EXPECT_EQ(balls[i].position.x, played ? 10.0f + f : f);
+        EXPECT_EQ(balls[i].position.z, played ? 5.0f : -f);
+    }
 }

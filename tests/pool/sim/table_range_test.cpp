@@ -51,39 +51,57 @@ TEST(TableRangeLoad, BadFilesAreRefusedWithALogLineAndThePreviousOutlineStays)
     const struct {
         const char* name;
         const char* text;
+        const char* reason; // part of the logged reason: each row reaches its own rule
     } rows[] = {
-        {"empty", ""},
-        {"count not a number", "four 1 2 3 4"},
-        {"count above 50", "51 0 0 1 1 2 0"},
-        {"count below 3", "2 0 0 1 1"},
-        {"negative count", "-3 0 0 1 1 2 0"},
-        {"truncated", "3 0 0 1 1 2"},
-        {"garbage value", "3 0 0 1 1 2 x"},
-        {"number with trailing text", "3 0 0 1 1 2 0abc"},
-        {"nan", "3 0 0 nan 1 2 0"},
-        {"infinite", "3 0 0 1 inf 2 0"},
-        {"overflowing value", "3 0 0 1 1e39 2 0"},
-        {"zero-length edge", "3 0 0 0 0 2 0"},
-        {"closing edge of zero length", "3 0 5 1 1 0 5"},
+        {"empty", "", "no point count"},
+        {"count not a number", "four 1 2 3 4", "no point count"},
+        {"count above 50", "51 0 0 1 1 2 0", "point count 51 outside"},
+        {"count below 3", "2 0 0 1 1", "point count 2 outside"},
+        {"negative count", "-3 0 0 1 1 2 0", "point count -3 outside"},
+        {"truncated", "3 0 0 1 1 2", "point 2 missing"},
+        {"garbage value", "3 0 0 1 1 2 x", "point 2 missing"},
+        {"number with trailing text", "3 0 0 1 1 2 0abc", "point 2 missing"},
+        {"nan", "3 0 0 nan 1 2 0", "point 1 is not a finite number"},
+        {"infinite", "3 0 0 1 inf 2 0", "point 1 is not a finite number"},
+        {"overflowing value", "3 0 0 1 1e39 2 0", "point 1 missing"},
+        {"zero-length edge", "3 0 0 0 0 2 0", "edge 0 has zero length"},
+        {"closing edge of zero length", "3 0 5 1 1 0 5", "edge 2 has zero length"},
         // Outlines that are no table's cushions.
-        {"crossing itself far outside", "4 -20000 -20000 20000 20000 20000 -20000 -20000 20000"},
-        {"a loop crossing itself", "6 -40 -30 40 -30 40 30 -40 30 -40 -35 -45 -25"},
-        {"a point on the cloth", "5 -30 -16 30 -16 30 16 0 10 -30 16"},
-        {"an edge across the cloth", "4 -30 -16 30 -16 30 16 -27 2"},
-        {"not around the table", "4 40 -16 50 -16 50 16 40 16"},
-        {"turning back on itself", "6 -30 -16 0 -16 -10 -16 30 -16 30 16 -30 16"},
-        {"a figure of eight around it", "6 -30 -16 0 17 30 -16 30 16 0 -17 -30 16"},
-        // Fuzzer find: a finite point so far out that the edge's line collapses to a = b = 0,
-        // and every cushion distance divided by a^2 + b^2 became NaN.
-        {"edge line collapsing to zero", "04\n2.0 1588888888888888888888888.\n31.4 18.5\n29.4 "
-                                         "12.5\n2178.0\n2.0 18.0\n"},
+        {"crossing itself far outside",
+         "5 -20000 -20000 20000 -20000 20000 20000 -20000 20000 -19000 -21000",
+         "edges 0 and 3 cross"},
+        {"a loop crossing itself", "6 -40 -30 40 -30 40 30 -40 30 -40 -35 -45 -25",
+         "edges 0 and 3 cross"},
+        {"a point on the cloth", "5 -30 -16 30 -16 30 16 0 10 -30 16", "point 3 lies on the cloth"},
+        {"an edge across the cloth", "4 -30 -16 30 -16 30 16 -30 -10", "edge 2 crosses the cloth"},
+        {"not around the table", "4 40 -16 50 -16 50 16 40 16", "does not go around"},
+        {"turning back on itself", "6 -30 -16 0 -16 -10 -16 30 -16 30 16 -30 16",
+         "edges 0 and 1 overlap"},
+        {"a twist beside the cloth", "6 -40 -30 40 -30 60 10 60 -10 40 30 -40 30",
+         "edges 1 and 3 cross"},
+        // Fuzzer find: a point so far out that an edge's line collapsed to a = b = 0, and every
+        // cushion distance divided by a^2 + b^2 became NaN. The shape rules now refuse it first.
+        {"fuzzed outline with a point far out",
+         "04\n2.0 1588888888888888888888888.\n31.4 18.5\n29.4 12.5\n2178.0\n2.0 18.0\n",
+         "does not go around"},
+        // Sound shapes whose edge 1 is too steep or too far out for float: its slope squared
+        // overflows, so the line collapses to a = b = 0; the slope itself overflows and the line
+        // is NaN; or its offset c does.
+        {"edge line collapsing to zero", "4 -40 -30 40 -30 41 1e20 -40 30",
+         "edge 1 has no usable line"},
+        {"edge line overflowing", "4 -40 -30 40 -30 40.001 1e36 -40 30",
+         "edge 1 has no usable line"},
+        {"edge line offset overflowing", "4 -1e20 -1e20 1e20 -1e20 1.000001e20 1e33 -1e20 1e20",
+         "edge 1 has no usable line"},
     };
     for (const auto& row : rows) {
         TableRange t = Rectangle();
         RecordingLog log;
         EXPECT_FALSE(t.LoadFromText(row.text, "tablerange.txt", log)) << row.name;
         ASSERT_EQ(log.lines.size(), 1u) << row.name;
-        EXPECT_NE(log.lines[0].find("tablerange.txt"), std::string::npos) << log.lines[0];
+        EXPECT_NE(log.lines[0].find("tablerange.txt: "), std::string::npos) << log.lines[0];
+        EXPECT_NE(t.Problem().find(row.reason), std::string::npos)
+            << row.name << ": " << t.Problem();
         EXPECT_EQ(t.Problem().rfind("tablerange.txt: ", 0), 0u) << t.Problem();
         ASSERT_EQ(t.PointCount(), 4u) << row.name;
         EXPECT_FLOAT_EQ(t.Point(2).x, 29.4f) << row.name;
