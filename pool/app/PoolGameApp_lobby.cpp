@@ -212,8 +212,12 @@ void PoolGameApp::ReturnToFrontEnd()
 
 void PoolGameApp::LeaveGameView()
 {
+    const bool peerGame = peerLink.Hosting() || peerLink.Joining();
     ReturnToFrontEnd();
     SaveGameSettings();
+    // The peer connection ended with the view: a continued game would wait for nobody.
+    if (peerGame)
+        savedGameMode = -1;
     if (frontEnd.Current() != nullptr)
         frontEnd.Current()->Activate();
 }

@@ -28,6 +28,14 @@ std::string ConnectFailure(const std::string& address, int port, int error)
            ")";
 }
 
+// A host whose peer closed before the settings were taken played no game with it: there is
+// nothing to tell the player, and the game view already waits for the next one.
+bool HostStillWaiting(const MenuBar& menu, bool waitingForOpponent)
+{
+    return menu.IsChecked(MenuBar::PeerToPeer) && menu.IsChecked(MenuBar::HostGame) &&
+           waitingForOpponent;
+}
+
 } // namespace
 
 void PoolGameApp::ShowNetworkNotice(const std::string& text)
@@ -168,9 +176,19 @@ void PoolGameApp::OnPeerSettings()
         waitingForOpponent = false;
         LobbyWait(SettingsWaitMs);
         const Record settings = BuildGameSettings(prefs.GameType(), shotResult.playerOneName);
-        if (hostSocket == nullptr ||
-            hostSocket->SendToPeer(settings.data(), settings.size()) != SocketOk)
+        if (hostSocket == nullptr) {
             LobbyMessageBox("Network error!", "");
+        } else if (peerLink.OpponentGone() ||
+                   hostSocket->SendToPeer(settings.data(), settings.size()) != SocketOk) {
+            // Anyone who reaches the port can connect and reset at once; no game was played
+            // with that peer, so nothing is shown and the next one is taken.
+            NetLog("the opponent left before the game's settings reached it; waiting again");
+            peerLink.DropOpponent();
+            SyncLobbyLinks();
+            peerConnected = false;
+            waitingForOpponent = true;
+            return;
+        }
         turn.one = 1;
         turn.two = 0;
         control = LocalControl;
@@ -226,6 +244,8 @@ void PoolGameApp::PollPeerClosed()
         return;
     NetLog("the connection to the other player closed");
     SyncLobbyLinks();
-    if (modalPage == nullptr && playActive)
+    if (HostStillWaiting(menuBar, waitingForOpponent))
+        NetLog("it left before the game began; waiting again");
+    else if (modalPage == nullptr && playActive)
         OnDisconnected();
 }

@@ -140,6 +140,18 @@ bool PeerLink::PollClosed()
     return false;
 }
 
+bool PeerLink::OpponentGone() const
+{
+    return host_ != nullptr && (host_->PeerCount() == 0 || host_->PeerClosed());
+}
+
+void PeerLink::DropOpponent()
+{
+    if (host_ != nullptr) {
+        host_->OnClose(*host_, 0);
+    }
+}
+
 int PeerLink::ListeningPort() const
 {
     if (host_ == nullptr) {

@@ -51,6 +51,11 @@ public:
     void Handle(const LobbyNetMessage& message);
     // Once per frame: true once when the current connection closed, whose event may be late.
     bool PollClosed();
+    // Hosting: the opponent taken last is gone (its connection closed, or it was dropped).
+    bool OpponentGone() const;
+    // Hosting: drops the kept opponent, so the next joiner is taken; no later message of it is
+    // taken.
+    void DropOpponent();
 
     // A record to the opponent: SendToPeer when hosting, the connection when joining; -1
     // without one.
