@@ -70,7 +70,7 @@ std::string RefusalReason(const std::string& saveFileName)
         const std::string& file = object->GetChild("name")->text;
         if (file.empty() || file == "." || file == ".." ||
             file.find_first_of("/\\") != std::string::npos) {
-            return "its character \"" + file + "\" is not a plain file name.";
+            return "its character file name is a path.";
         }
         if (ChildNumber(*object, "health") <= 0 || ChildNumber(*object, "maxhealth") <= 0) {
             const std::string name = entry->HasChild("name") ? entry->GetChild("name")->text : "";

@@ -70,8 +70,8 @@ bool OpenInViewer(const std::string& target, bool maximised, const std::string& 
     }
     MenuServices* services = MenuServices::Instance();
     if (MenuManager* manager = services != nullptr ? services->GetMenuManager() : nullptr) {
-        manager->ShowNotice(what + " could not be opened: no viewer started (xdg-open, from "
-                                   "xdg-utils, and a web browser are needed).");
+        manager->ShowNotice(what + " could not be opened: no viewer started (needs xdg-utils and "
+                                   "a web browser).");
     }
     return false;
 }

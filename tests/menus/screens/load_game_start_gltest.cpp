@@ -86,7 +86,7 @@ TEST_F(LoadGameStart, ARefusedSaveStaysAndSaysWhy)
     const Case cases[] = {
         {"Dead.sav", RefusedSave("Tessa", "tessaclamp.xml", 0), "Tessa's character is dead."},
         {"Path.sav", RefusedSave("Tessa", "../tessaclamp.xml", 50),
-         "its character \"../tessaclamp.xml\" is not a plain file name."},
+         "its character file name is a path."},
         {"Unknown.sav", RefusedSave("Tessa", "nobodyknown.xml", 50), "the log says why"},
     };
     for (const Case& c : cases) {
