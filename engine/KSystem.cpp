@@ -153,7 +153,32 @@ bool KSystem::DefaultOpenDocument(const std::string& target, bool /*maximised*/)
                                            std::strerror(error));
         return false;
     }
-    // xdg-open may stay until the viewer closes; reap it without holding up the game.
+    // xdg-open without a viewer to hand the document to exits at once with a failure; one that
+    // found a viewer exits 0 or stays while the viewer opens. Waiting a few slices tells them
+    // apart without holding up the frame loop for long.
+    for (std::uint32_t waited = 0; waited < kViewerStartWait; waited += kViewerPollSlice) {
+        int status = 0;
+        pid_t done = waitpid(child, &status, WNOHANG);
+        while (done < 0 && errno == EINTR) {
+            done = waitpid(child, &status, WNOHANG);
+        }
+        if (done == child) {
+            if (WIFEXITED(status) && WEXITSTATUS(status) == 0) {
+                return true;
+            }
+            XLogManager::Instance()->LogFormat(
+                1, "KSystem::OpenDocument: xdg-open could not open %s (%s %d)", target.c_str(),
+                WIFEXITED(status) ? "exit status" : "signal",
+                WIFEXITED(status) ? WEXITSTATUS(status) : WTERMSIG(status));
+            return false;
+        }
+        if (done < 0) {
+            return true; // reaped elsewhere: nothing more can be learned of it
+        }
+        Sleep(kViewerPollSlice);
+    }
+    // Still running: xdg-open may stay until the viewer closes; reap it without holding up the
+    // game.
     std::thread([child] {
         int status = 0;
         while (waitpid(child, &status, 0) < 0 && errno == EINTR) {

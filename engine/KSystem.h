@@ -24,11 +24,15 @@ using KMessageBoxHook = std::function<int(const KMessageBoxRequest&)>;
 // Milliseconds on one steady clock; wraps at 2^32.
 using KClockHook = std::function<std::uint32_t()>;
 using KSleepHook = std::function<void(std::uint32_t milliseconds)>;
-// Returns whether the opener could be started.
+// Returns whether a viewer started.
 using KOpenDocumentHook = std::function<bool(const std::string& target, bool maximised)>;
 
 class KSystem {
 public:
+    // How long OpenDocument waits, in polls of one slice each, to see xdg-open fail (ms).
+    static constexpr std::uint32_t kViewerStartWait = 300;
+    static constexpr std::uint32_t kViewerPollSlice = 10;
+
     // The data root joined with path (one leading '/', ':' or '\' skipped); a path whose second
     // character is ':' is taken as it stands. Backslashes become '/'.
     static std::string AppRelativePath(std::string_view path);
@@ -48,8 +52,10 @@ public:
     static void Wait(int milliseconds, bool pump);
     static std::uint32_t Milliseconds();
     static void Sleep(std::uint32_t milliseconds);
-    // Hands a file or address to xdg-open (no shell); the child is reaped in the background.
-    // With QUELLBAY_NONINTERACTIVE=1 it is only reported on standard error.
+    // Hands a file or address to xdg-open (no shell). True when xdg-open exited with status 0
+    // or still runs after kViewerStartWait (it is then reaped in the background); false, with a
+    // log line, when it cannot be started or exits otherwise. Sleeps through Sleep between
+    // polls. With QUELLBAY_NONINTERACTIVE=1 it is only reported on standard error (true).
     static bool OpenDocument(const std::string& target, bool maximised);
 
     // Each setter returns the hook it replaces; an empty hook restores the default.

@@ -35,6 +35,51 @@ bool IsNumber(const std::string& text)
                                               [](char c) { return c >= '0' && c <= '9'; });
 }
 
+// The child's text as a number; 0 when it is missing.
+int ChildNumber(const XXMLNode& node, const char* name)
+{
+    return node.HasChild(name) ? StringToInt(node.GetChild(name)->text) : 0;
+}
+
+// The text with its control characters shown as '?': names from a save are drawn.
+std::string Printable(std::string text)
+{
+    std::replace_if(
+        text.begin(), text.end(),
+        [](char c) { return static_cast<unsigned char>(c) < 0x20 || c == 0x7f; }, '?');
+    return text;
+}
+
+// Why the session refused the save, as far as the file shows it: a character named by a path
+// or saved dead. The session's log holds the details of every other refusal.
+std::string RefusalReason(const std::string& saveFileName)
+{
+    XXMLNode document;
+    if (!document.Load(Quellbay::PlayerDataFolder() + saveFileName) ||
+        !document.HasChild("players")) {
+        return "it cannot be read.";
+    }
+    const XXMLNode* players = document.GetChild("players");
+    for (int i = 0; i < players->CountChildren("player"); ++i) {
+        const XXMLNode* entry = players->GetNthChild("player", i);
+        const XXMLNode* object =
+            entry->HasChild("playerobject") ? entry->GetChild("playerobject") : nullptr;
+        if (object == nullptr || !object->HasChild("name")) {
+            continue;
+        }
+        const std::string& file = object->GetChild("name")->text;
+        if (file.empty() || file == "." || file == ".." ||
+            file.find_first_of("/\\") != std::string::npos) {
+            return "its character file name is a path.";
+        }
+        if (ChildNumber(*object, "health") <= 0 || ChildNumber(*object, "maxhealth") <= 0) {
+            const std::string name = entry->HasChild("name") ? entry->GetChild("name")->text : "";
+            return (name.empty() ? std::string("a player") : name) + "'s character is dead.";
+        }
+    }
+    return "the game refused it (the log says why).";
+}
+
 } // namespace
 
 std::vector<SaveSummary> LoadGameMenuHandler::ListSaves()
@@ -225,6 +270,10 @@ bool LoadGameMenuHandler::StartGame(Menu* menu)
     const std::string save =
         RequiredControl<MenuListBox>(menu, "listbox_savegames").GetSelectedText();
     if (!LoadSaveIntoSession(*application_, save)) {
+        // Stay on this screen, and say why where the player looks.
+        if (MenuManager* manager = application_->GetMenuManager()) {
+            manager->ShowNotice(Printable(save + " cannot be continued: " + RefusalReason(save)));
+        }
         return true;
     }
     setup_.SaveControllers();

@@ -44,6 +44,8 @@ private:
     XInputDevice* DeviceByName(const std::string& name) const;
     void ShowPlayer(Menu* menu, int player, const CharacterInfo* info,
                     const std::string& name) const;
+    // Continues the selected save; false once the game took over. A save the session refuses
+    // keeps this screen, with the reason in the menu notice.
     bool StartGame(Menu* menu);
 
     Quellbay* application_ = nullptr;

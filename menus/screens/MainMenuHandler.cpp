@@ -59,8 +59,9 @@ void Minimize()
     }
 }
 
-// The game gives way to the viewer only once the viewer has started; when none can be, the
-// player reads why on the screen instead of seeing nothing happen.
+// The game gives way to the viewer only once a viewer has started; when xdg-open is missing or
+// finds no viewer, the player reads why on the screen instead of facing a minimised window.
+// Every screen's "btn_website" comes through here.
 bool OpenInViewer(const std::string& target, bool maximised, const std::string& what)
 {
     if (KSystem::OpenDocument(target, maximised)) {
@@ -69,8 +70,8 @@ bool OpenInViewer(const std::string& target, bool maximised, const std::string& 
     }
     MenuServices* services = MenuServices::Instance();
     if (MenuManager* manager = services != nullptr ? services->GetMenuManager() : nullptr) {
-        manager->ShowNotice(what + " could not be opened: no viewer could be started "
-                                   "(xdg-open, from the xdg-utils package).");
+        manager->ShowNotice(what + " could not be opened: no viewer started (needs xdg-utils and "
+                                   "a web browser).");
     }
     return false;
 }

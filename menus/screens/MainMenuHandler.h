@@ -40,7 +40,8 @@ private:
 };
 
 // Open the help page or the maker's web site in the user's viewer and then minimise the window.
-// When no viewer can be started the window stays and the menu screen shows a notice; false.
+// When no viewer starts (xdg-open missing or failing) the window stays and the menu screen shows
+// a notice; false.
 bool OpenHelp();
 bool OpenWebSite();
 

@@ -13,6 +13,7 @@
 #include "XXMLNode.h"
 
 #include "sdl_gl_session.h"
+#include "stand_in_opener.h"
 #include "test_files.h"
 
 #include <SDL.h>
@@ -185,6 +186,42 @@ TEST_F(MainMenu, HelpAndWebSiteGiveWayOnlyToAViewerThatStarted)
     }
     KSystem::SetOpenDocumentHook(saved);
     EXPECT_NE(asked[0].find("quellbayhelp.htm"), std::string::npos);
+}
+
+// The real opener: an xdg-open that finds no viewer exits 3 at once, and the window must stay
+// with the notice up; one that exits 0 or stays while a browser opens gives way to the viewer.
+TEST_F(MainMenu, OnlyAnXdgOpenThatSucceedsOrStaysMinimises)
+{
+    ASSERT_TRUE(app_.Init());
+    KDisplay& display = *app_.GetDisplay();
+    using Ends = testfiles::StandInOpener::Ends;
+    struct Case {
+        bool (*open)();
+        Ends ends;
+        const char* asked; // part of the target xdg-open was given; null: not checked
+    };
+    const Case cases[] = {
+        {&OpenHelp, Ends::Fails, "quellbayhelp.htm"},
+        {&OpenWebSite, Ends::Fails, "https://"},
+        {&OpenHelp, Ends::Succeeds, "quellbayhelp.htm"},
+        {&OpenWebSite, Ends::Stays, nullptr}, // may not have written yet
+    };
+    for (const Case& c : cases) {
+        const std::string what = std::string(c.open == &OpenHelp ? "help" : "web site") +
+                                 ", xdg-open " + testfiles::StandInOpener::Name(c.ends);
+        app_.GetMenuManager()->ShowNotice(""); // none up
+        const int minimised = display.GetMinimizeRequests();
+        const bool starts = c.ends != Ends::Fails;
+        {
+            const testfiles::StandInOpener opener(c.ends);
+            EXPECT_EQ(c.open(), starts) << what;
+            if (c.asked != nullptr) {
+                EXPECT_NE(opener.Asked().find(c.asked), std::string::npos) << what;
+            }
+        }
+        EXPECT_EQ(display.GetMinimizeRequests() - minimised, starts ? 1 : 0) << what;
+        EXPECT_EQ(app_.GetMenuManager()->GetNotice().empty(), starts) << what;
+    }
 }
 
 TEST_F(MainMenu, MissingMainMenuFailsStartUp)

@@ -1,0 +1,116 @@
+// The load-game screen's start in the running application: a save the session refuses keeps
+// the screen and tells the player why in the menu notice.
+#include "KSystem.h"
+#include "LoadGameMenuHandler.h"
+#include "MainMenuHandler.h"
+#include "Menu.h"
+#include "MenuListBox.h"
+#include "MenuManager.h"
+#include "MenuObject.h"
+#include "Quellbay.h"
+#include "XLogManager.h"
+
+#include "test_files.h"
+
+#include <SDL.h>
+#include <gtest/gtest.h>
+
+#include <string>
+
+namespace {
+
+// A one-player save of the bundled campaign whose character is the file named, with the health
+// given.
+std::string RefusedSave(const std::string& player, const std::string& character, int health)
+{
+    std::string state = "<name>" + character + "</name><maxhealth>100</maxhealth><health>" +
+                        std::to_string(health) + "</health>";
+    for (const char* stat :
+         {"movespeed", "meleearmorst", "rangedarmorst", "specialarmorst", "meleest", "rangedst",
+          "specialst", "maxspecialcharges", "specialcharges"}) {
+        state += std::string("<") + stat + ">1</" + stat + ">";
+    }
+    return "<savegame><difficulty>2</difficulty><mode>0</mode><campaign>campaign.xml</campaign>"
+           "<players><player slot=\"0\"><name>" +
+           player +
+           "</name><scoreid>0</scoreid><score>0</score><hudleft>hudleft_tessaclamp.tga</hudleft>"
+           "<hudright></hudright><inventory/><permakeys/><completedlevels/><playerobject>" +
+           state + "</playerobject></player></players></savegame>";
+}
+
+class LoadGameStart : public testing::Test {
+protected:
+    LoadGameStart()
+    {
+        RegisterMenuScreens();
+        XLogManager::Shutdown();
+        XLogManager::Instance()->GetLog()->UseConsoleOutput(false);
+        const char* words[] = {"quellbay", "windowed", "nomusic"};
+        app_.Setup(3, words);
+    }
+    ~LoadGameStart() override
+    {
+        app_.Unload();
+        XLogManager::Shutdown();
+    }
+
+    Menu* Current() { return app_.GetMenuManager()->GetCurrentMenu(); }
+    // A mouse click on the control, focused first, as the mouse source sees a click between
+    // reads: one turn with the button down, one with it up.
+    void ClickOn(const std::string& name)
+    {
+        Menu* menu = Current();
+        menu->SetFocus(name);
+        menu->SetCursorPosition(menu->GetControl(name)->GetPosition().Centre());
+        SDL_Event click{};
+        click.type = SDL_MOUSEBUTTONDOWN;
+        click.button.button = SDL_BUTTON_LEFT;
+        click.button.state = SDL_PRESSED;
+        ASSERT_EQ(SDL_PushEvent(&click), 1);
+        app_.Turn();
+        app_.Turn(); // the button reads up again
+    }
+
+    testfiles::ScopedEnv dataDir_{"QUELLBAY_DATA_DIR", QUELLBAY_STAGE_DIR};
+    Quellbay app_;
+};
+
+TEST_F(LoadGameStart, ARefusedSaveStaysAndSaysWhy)
+{
+    struct Case {
+        const char* file;
+        std::string save;
+        const char* reason;
+    };
+    // Listed by name, so the rows are in this order.
+    const Case cases[] = {
+        {"Dead.sav", RefusedSave("Tessa", "tessaclamp.xml", 0), "Tessa's character is dead."},
+        {"Path.sav", RefusedSave("Tessa", "../tessaclamp.xml", 50),
+         "its character file name is a path."},
+        {"Unknown.sav", RefusedSave("Tessa", "nobodyknown.xml", 50), "the log says why"},
+    };
+    for (const Case& c : cases) {
+        ASSERT_TRUE(testfiles::Write(Quellbay::PlayerDataFolder() + c.file, c.save));
+    }
+    ASSERT_TRUE(app_.Init());
+    ASSERT_TRUE(app_.GetMenuManager()->ShowMenu("loadgame.mnu"));
+    int row = 0;
+    for (const Case& c : cases) {
+        auto* list = dynamic_cast<MenuListBox*>(Current()->GetControl("listbox_savegames"));
+        ASSERT_NE(list, nullptr);
+        ASSERT_EQ(list->SetSelection(row), row);
+        ++row;
+        ASSERT_EQ(list->GetSelectedText(), c.file);
+        app_.GetMenuManager()->ShowNotice(""); // none up
+        ClickOn("btn_startgame");
+        EXPECT_EQ(app_.GetCurrentState(), app_.GetMenuManager()) << c.file;
+        ASSERT_NE(app_.GetMenuManager(), nullptr) << c.file;
+        EXPECT_EQ(Current()->GetFileName(), "loadgame.mnu") << c.file;
+        const std::string notice = app_.GetMenuManager()->GetNotice();
+        EXPECT_EQ(notice.rfind(std::string(c.file) + " cannot be continued: ", 0), 0u)
+            << c.file << ": " << notice;
+        EXPECT_NE(notice.find(c.reason), std::string::npos) << c.file << ": " << notice;
+    }
+}
+
+} // namespace

@@ -1,0 +1,61 @@
+// A stand-in xdg-open first on PATH for one scope, with the non-interactive switch lifted so the
+// real opener runs: a script in a fresh folder of the test's data home that writes its
+// arguments, one a line, and then exits with 0 or 3 or keeps running for a few seconds (its
+// output closed, so nothing waits on it).
+#pragma once
+
+#include "test_files.h"
+
+#include <cstdlib>
+#include <filesystem>
+#include <string>
+
+#include <sys/stat.h>
+
+namespace testfiles {
+
+class StandInOpener {
+public:
+    enum class Ends { Fails, Succeeds, Stays };
+
+    explicit StandInOpener(Ends ends)
+        : folder_(MakeFolder(ends)), path_("PATH", SearchPath().c_str())
+    {
+    }
+
+    // What the stand-in was given; empty when it has not run (yet).
+    std::string Asked() const { return Read(folder_ / "asked"); }
+
+    static const char* Name(Ends ends)
+    {
+        return ends == Ends::Fails ? "exits 3" : ends == Ends::Succeeds ? "exits 0" : "stays";
+    }
+
+private:
+    static std::filesystem::path MakeFolder(Ends ends)
+    {
+        std::string pattern = (Scratch() / "opener-XXXXXX").string();
+        const char* made = mkdtemp(pattern.data());
+        const std::filesystem::path folder = made != nullptr ? made : pattern;
+        const std::string tail = ends == Ends::Fails ? "exit 3\n"
+                                 : ends == Ends::Succeeds
+                                     ? "exit 0\n"
+                                     : "exec sleep 3 </dev/null >/dev/null 2>&1\n";
+        const std::filesystem::path script = folder / "xdg-open";
+        Write(script,
+              "#!/bin/sh\nprintf '%s\\n' \"$@\" > '" + (folder / "asked").string() + "'\n" + tail);
+        chmod(script.c_str(), 0755);
+        return folder;
+    }
+    std::string SearchPath() const
+    {
+        const char* old = std::getenv("PATH");
+        return folder_.string() + ":" + (old != nullptr ? old : "/usr/bin:/bin");
+    }
+
+    std::filesystem::path folder_;
+    ScopedEnv path_;
+    ScopedEnv interactive_{"QUELLBAY_NONINTERACTIVE", nullptr};
+};
+
+} // namespace testfiles
