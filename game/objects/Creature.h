@@ -223,6 +223,11 @@ public:
     // the name is not a bare file name, the file does not load, or the health or max health
     // read is 0 or less. A missing value child throws XMLError to the caller.
     bool ReadState(const XXMLNode& node);
+    // Why a saved character (its "playerobject" element) cannot be played, or "" when nothing in
+    // the element stops it: a character file named by a path out of the resources folder, or a
+    // character saved dead. ReadState refuses these, and a character file it cannot load. A
+    // missing name or health child throws XMLError.
+    static std::string SavedStateRefusal(const XXMLNode& node);
 
     // Bump branches for the other kinds (Creature_bumps.cpp): each returns the response's
     // result so far after the object (0 blocks, 1 passes); result is the value before.

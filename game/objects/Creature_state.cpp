@@ -299,15 +299,30 @@ void Creature::WriteState(XXMLNode& node)
     node.AddChild("specialcharges", IntToString(specialCharges_));
 }
 
+std::string Creature::SavedStateRefusal(const XXMLNode& node)
+{
+    if (!IsBareFileName(node.GetChild("name")->text)) {
+        return "its character file is named by a path";
+    }
+    // A character saved dead would enter the hub dead, and the restart after its death would
+    // load it dead again, for ever.
+    if (ChildInt(node, "health") <= 0 || ChildInt(node, "maxhealth") <= 0) {
+        return "its character is dead";
+    }
+    return {};
+}
+
 bool Creature::ReadState(const XXMLNode& node)
 {
-    const std::string& file = node.GetChild("name")->text;
-    if (!IsBareFileName(file)) {
-        XLogManager::Instance()->Log(1, "Saved character refused: \"" + file +
-                                            "\" is not a file name of the resources folder");
+    const std::string refusal = SavedStateRefusal(node);
+    if (!refusal.empty()) {
+        XLogManager::Instance()->Log(1, "Saved character refused: " + refusal + " (\"" +
+                                            node.GetChild("name")->text + "\", health " +
+                                            node.GetChild("health")->text + " of " +
+                                            node.GetChild("maxhealth")->text + ")");
         return false;
     }
-    if (!LoadFromFile("resources\\" + file)) {
+    if (!LoadFromFile("resources\\" + node.GetChild("name")->text)) {
         return false;
     }
     maxHealth_ = ChildInt(node, "maxhealth");
@@ -321,12 +336,5 @@ bool Creature::ReadState(const XXMLNode& node)
     specialStrength_ = ChildInt(node, "specialst");
     maxSpecialCharges_ = ChildInt(node, "maxspecialcharges");
     specialCharges_ = ChildInt(node, "specialcharges");
-    // A character saved dead would enter the hub dead, and the restart after its death would
-    // load it dead again, for ever.
-    if (health_ <= 0 || maxHealth_ <= 0) {
-        XLogManager::Instance()->Log(1, "Saved character refused: health " + IntToString(health_) +
-                                            " of " + IntToString(maxHealth_));
-        return false;
-    }
     return true;
 }

@@ -8,14 +8,17 @@
 #include "MenuTextBox.h"
 #include "NewGameMenuHandler.h"
 #include "Quellbay.h"
+#include "SaveGameFile.h"
 #include "SaveGameName.h"
 #include "ScreenInput.h"
 #include "SessionCalls.h"
 #include "XIniFile.h"
 #include "XInputMgr.h"
 #include "XLogManager.h"
+#include "XMLError.h"
 #include "XString.h"
 #include "XXMLNode.h"
+#include "objects/Creature.h"
 
 #include <algorithm>
 #include <array>
@@ -35,12 +38,6 @@ bool IsNumber(const std::string& text)
                                               [](char c) { return c >= '0' && c <= '9'; });
 }
 
-// The child's text as a number; 0 when it is missing.
-int ChildNumber(const XXMLNode& node, const char* name)
-{
-    return node.HasChild(name) ? StringToInt(node.GetChild(name)->text) : 0;
-}
-
 // The text with its control characters shown as '?': names from a save are drawn.
 std::string Printable(std::string text)
 {
@@ -50,32 +47,26 @@ std::string Printable(std::string text)
     return text;
 }
 
-// Why the session refused the save, as far as the file shows it: a character named by a path
-// or saved dead. The session's log holds the details of every other refusal.
+// Why the session refused the save, as far as the file shows it (the session's own rules for a
+// saved character); the log holds the details of every other refusal.
 std::string RefusalReason(const std::string& saveFileName)
 {
-    XXMLNode document;
-    if (!document.Load(Quellbay::PlayerDataFolder() + saveFileName) ||
-        !document.HasChild("players")) {
-        return "it cannot be read.";
+    SaveGameFile save;
+    if (!save.Load(saveFileName)) {
+        return "it cannot be read (the log says why).";
     }
-    const XXMLNode* players = document.GetChild("players");
-    for (int i = 0; i < players->CountChildren("player"); ++i) {
-        const XXMLNode* entry = players->GetNthChild("player", i);
-        const XXMLNode* object =
-            entry->HasChild("playerobject") ? entry->GetChild("playerobject") : nullptr;
-        if (object == nullptr || !object->HasChild("name")) {
-            continue;
+    try {
+        for (int slot = 0; slot < SaveGameFile::kSlots; ++slot) {
+            const XXMLNode* player = save.GetPlayer(slot);
+            const std::string refusal =
+                player != nullptr ? Creature::SavedStateRefusal(*player->GetChild("playerobject"))
+                                  : std::string();
+            if (!refusal.empty()) {
+                return refusal + ".";
+            }
         }
-        const std::string& file = object->GetChild("name")->text;
-        if (file.empty() || file == "." || file == ".." ||
-            file.find_first_of("/\\") != std::string::npos) {
-            return "its character file name is a path.";
-        }
-        if (ChildNumber(*object, "health") <= 0 || ChildNumber(*object, "maxhealth") <= 0) {
-            const std::string name = entry->HasChild("name") ? entry->GetChild("name")->text : "";
-            return (name.empty() ? std::string("a player") : name) + "'s character is dead.";
-        }
+    } catch (const XMLError&) {
+        // A part of a character the session needs is missing: the log names it.
     }
     return "the game refused it (the log says why).";
 }

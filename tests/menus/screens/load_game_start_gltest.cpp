@@ -84,9 +84,9 @@ TEST_F(LoadGameStart, ARefusedSaveStaysAndSaysWhy)
     };
     // Listed by name, so the rows are in this order.
     const Case cases[] = {
-        {"Dead.sav", RefusedSave("Tessa", "tessaclamp.xml", 0), "Tessa's character is dead."},
+        {"Dead.sav", RefusedSave("Tessa", "tessaclamp.xml", 0), "its character is dead."},
         {"Path.sav", RefusedSave("Tessa", "../tessaclamp.xml", 50),
-         "its character file name is a path."},
+         "its character file is named by a path."},
         {"Unknown.sav", RefusedSave("Tessa", "nobodyknown.xml", 50), "the log says why"},
     };
     for (const Case& c : cases) {
