@@ -375,6 +375,50 @@ TEST(CampaignLevels, ContainersDropOntoFreeCells)
                 }
 }
 
+// The centre of an object's collision box when its top-left corner is at (0, 0).
+XPoint BoxCentre(const XXMLNode& root, const std::string& animation)
+{
+    const XXMLNode* first = Animation(root, animation);
+    const XRect box = XRect::FromString(first != nullptr ? Text(*first, "collisionrect") : "", ",");
+    return {box.x + box.w / 2, box.y + box.h / 2};
+}
+
+// An enemy acts only while a player is within its activation range: the distance from a
+// creature's centre, or from a generator's top-left corner, to the player's centre. One placed
+// within reach of a start sets upon a player who has just arrived, and again after each restart.
+TEST(CampaignLevels, NoEnemyThatActsStartsWithinItsActivationRangeOfAStart)
+{
+    const XPoint player = BoxCentre(Object("tessaclamp.xml"), "idle_s");
+    const std::set<std::string> idle = {"none", "invisispecial"}; // behaviours that never act
+    for (const Level& level : Levels()) {
+        const XXMLNode* start = level.xml->GetChild("startpos")->GetChild("pos");
+        const int t = level.tileSize;
+        for (int y = 0; y < level.height; ++y)
+            for (int x = 0; x < level.width; ++x) {
+                const std::string kind = KindAt(level, x, y);
+                if (kind != "creature" && kind != "generator")
+                    continue;
+                const XXMLNode& enemy = Object(level.At(x, y));
+                if (kind == "creature" && idle.count(Text(enemy, "ai")) != 0)
+                    continue;
+                const std::string range = Text(enemy, "activationrange");
+                // Creatures stand on their cell's corner, generators are centred on their cell.
+                const XPoint box = BoxCentre(enemy, kind == "creature" ? "idle_s" : "idle");
+                const XPoint from = kind == "creature"
+                                        ? XPoint{x * t + box.x, y * t + box.y}
+                                        : XPoint{x * t + t / 2 - box.x, y * t + t / 2 - box.y};
+                for (const char* slot : {"p1", "p2"}) {
+                    const XPoint cell = XPoint::FromString(start->GetAttribute(slot)->value, ",");
+                    const double distance =
+                        std::hypot(cell.x * t + player.x - from.x, cell.y * t + player.y - from.y);
+                    EXPECT_GT(distance, range.empty() ? 400 : std::stoi(range))
+                        << level.file << ": " << level.At(x, y) << " at " << x << "," << y
+                        << " against the start of " << slot;
+                }
+            }
+    }
+}
+
 TEST(CampaignLevels, CampaignAndPlaylistNameWhatExists)
 {
     const auto campaign = LoadXml("campaign.xml");

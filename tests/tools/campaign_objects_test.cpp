@@ -257,6 +257,56 @@ TEST(CampaignObjects, GridObjectsFitOneTile)
                 }
 }
 
+// An enemy strikes once per melee animation, at its action frame, and picks its next fight only
+// when the animation has played out: the animation paces the blows. Played at its frame rate it
+// lasts at least the melee reload time of its file, the pace the creature is meant to strike at.
+TEST(CampaignObjects, EnemyMeleeAnimationsLastTheirReloadTime)
+{
+    for (const auto& [file, root] : OfKind("creature")) {
+        if (IsPlayerCharacter(file) || !root->HasChild("melee"))
+            continue;
+        const int reload = std::stoi(Text(*root->GetChild("melee"), "meleereloadspeed"));
+        for (const char* direction : kDirections) {
+            const std::string name = std::string("fire_m_") + direction;
+            SCOPED_TRACE(file + " " + name);
+            const XXMLNode* animation = Animation(*root, name);
+            ASSERT_NE(animation, nullptr);
+            const int fps = AnimationInt(*animation, "framespersecond", 0);
+            ASSERT_GT(fps, 0) << "an animation stepped every frame paces nothing";
+            // One step per frame delay from the first frame, past the last to its end.
+            const auto steps = static_cast<int>(AnimationFrames(*animation).size());
+            EXPECT_GE(steps * (1000 / fps), reload);
+        }
+    }
+}
+
+// An area bullet damages a victim once for every tile cell its blast covers in the victim's
+// region: a blast W pixels wide spans up to (W + 30) / 32 + 1 columns of 32-pixel cells. The
+// worst blast of an enemy's weapon takes at most a quarter of the character's health.
+TEST(CampaignObjects, EnemyBlastsTakeAtMostAQuarterOfHerHealth)
+{
+    constexpr int kTile = 32;
+    const int worst = std::stoi(Text(Object("tessaclamp.xml"), "maxhealth")) / 4;
+    const auto spanned = [](int pixels) { return (pixels + kTile - 2) / kTile + 1; };
+    for (const auto& [file, root] : OfKind("creature")) {
+        if (IsPlayerCharacter(file))
+            continue;
+        for (const auto& [weapon, bulletKey] : {std::pair{"ranged", "rangedbullet"},
+                                                {"specialweapon", "bullet"},
+                                                {"deathweapon", "bullet"}}) {
+            if (!root->HasChild(weapon))
+                continue;
+            const std::string bullet = Text(*root->GetChild(weapon), bulletKey);
+            const XXMLNode& shot = Object(bullet);
+            if ((std::stoi(Text(shot, "type")) & 4) == 0)
+                continue;
+            const XRect area = XRect::FromString(Text(shot, "arreaeffectrect"), ",");
+            EXPECT_LE(std::stoi(Text(shot, "strength")) * spanned(area.w) * spanned(area.h), worst)
+                << file << " fires " << bullet;
+        }
+    }
+}
+
 TEST(CampaignObjects, PowerUpsAndPointValues)
 {
     for (const auto& [file, root] : OfKind("powerup")) {
