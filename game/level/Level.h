@@ -77,6 +77,12 @@ public:
     // right-aligned in nine characters.
     static std::string TimerText(int millisecondsLeft);
     static std::string ScoreText(int score);
+    // The screen points, in the order they are taken, on which the side bar centres the
+    // pictures of the power-ups worn by the player of slot 0 (from the left) or 1 (from the
+    // right); each side keeps to its half of the view, so at most that many show. The time bar
+    // of a picture at point fills PowerUpTimeBar(point).
+    static std::vector<XPoint> PowerUpPicturePoints(int slot);
+    static XRect PowerUpTimeBar(const XPoint& point);
 
     // The time limit in ms by difficulty: 1 x 1.3, 2 x 1.15, 6 x 0.9, others unchanged;
     // truncated, in integers.
@@ -249,7 +255,7 @@ private:
     void BuildSideBar(Player* player1, Player* player2);
     // Drawing steps.
     void DrawObjectAndDebug(GameObject& object, int& creaturesDrawn);
-    void DrawPowerUpPictures(Player& player, XPoint point, bool leftSide);
+    void DrawPowerUpPictures(Player& player, int slot);
     void DrawDebugText(int creaturesDrawn);
     void UpdatePlayerHud(Player& player, const char* prefix, bool fullRefresh);
 

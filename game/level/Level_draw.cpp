@@ -21,6 +21,11 @@
 namespace {
 
 constexpr std::uint32_t kPowerUpBarColour = 0x99D4FD43; // ARGB
+// Power-up pictures: player 1's row starts at the left, player 2's at the right, one picture
+// every kPowerUpStep pixels while x stays on the player's side of kPowerUpMiddleX.
+constexpr XPoint kPowerUpFirst[2] = {{40, 40}, {600, 40}};
+constexpr int kPowerUpStep = 40;
+constexpr int kPowerUpMiddleX = 320;
 constexpr int kKeySlots = 15;
 constexpr const char* kKeyFiles[] = {"redkey.xml", "bluekey.xml", "goldkey.xml"};
 
@@ -184,11 +189,10 @@ void Level::Draw()
         sideBar_->Draw();
     }
     // 9. Power-up pictures.
-    if (auto* player = dynamic_cast<Player*>(players_[0])) {
-        DrawPowerUpPictures(*player, {40, 40}, true);
-    }
-    if (auto* player = dynamic_cast<Player*>(players_[1])) {
-        DrawPowerUpPictures(*player, {600, 40}, false);
+    for (int slot = 0; slot < 2; ++slot) {
+        if (auto* player = dynamic_cast<Player*>(players_[static_cast<std::size_t>(slot)])) {
+            DrawPowerUpPictures(*player, slot);
+        }
     }
     // 10. Debug text.
     if (showDebugInfo_) {
@@ -197,18 +201,36 @@ void Level::Draw()
     AdvanceAnimations();
 }
 
-void Level::DrawPowerUpPictures(Player& player, XPoint point, bool leftSide)
+std::vector<XPoint> Level::PowerUpPicturePoints(int slot)
+{
+    const bool left = slot == 0;
+    std::vector<XPoint> points;
+    for (XPoint point = kPowerUpFirst[left ? 0 : 1];
+         left ? point.x < kPowerUpMiddleX : point.x > kPowerUpMiddleX;
+         point.x += left ? kPowerUpStep : -kPowerUpStep) {
+        points.push_back(point);
+    }
+    return points;
+}
+
+XRect Level::PowerUpTimeBar(const XPoint& point)
+{
+    return XRect{point.x - 16, point.y + 8, 32, 5};
+}
+
+void Level::DrawPowerUpPictures(Player& player, int slot)
 {
     Creature* creature = player.GetCharacter();
     if (creature == nullptr) {
         return;
     }
+    const std::vector<XPoint> points = PowerUpPicturePoints(slot);
+    std::size_t next = 0;
     for (GameObject* powerUp : creature->GetActivePowerUps()) {
-        const bool room = leftSide ? point.x < 320 : point.x > 320;
-        if (!DrawsOnWearer(*powerUp) && room) {
-            DrawTimeBar(*powerUp, XRect{point.x - 16, point.y + 8, 32, 5}, kPowerUpBarColour);
+        if (!DrawsOnWearer(*powerUp) && next < points.size()) {
+            const XPoint point = points[next++];
+            DrawTimeBar(*powerUp, PowerUpTimeBar(point), kPowerUpBarColour);
             powerUp->DrawAt(point);
-            point.x += leftSide ? 40 : -40;
         }
         if (Animation* animation = powerUp->GetCurrentAnimation()) {
             animation->Frame(true);

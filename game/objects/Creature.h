@@ -177,7 +177,9 @@ public:
     bool ModifyStat(int stat, int op, int value);
 
     // Weapons.
-    void FireRanged(int direction);
+    // One volley when the ranged timer allows; returns the shots it tried (0 when not ready),
+    // never more than the ranged pool holds, whatever the multishot.
+    int FireRanged(int direction);
     void FireSpecial(int direction);
     void FireAllDirections();
     void FireRaining(int direction);

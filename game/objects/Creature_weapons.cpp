@@ -66,22 +66,24 @@ void Creature::Launch(Bullet& bullet, const XPoint& from, const XPoint& size, in
     bullet.Fire(direction, angle);
 }
 
-void Creature::FireRanged(int direction)
+int Creature::FireRanged(int direction)
 {
     if (!rangedTimer_.Take(GameClock::GameTime())) {
-        return;
+        return 0;
     }
     const Spread spread = SpreadOf(multishot_);
     float angle = spread.first;
     // Shots past the pool's size could never find an idle bullet; power-ups may have raised
     // the multishot to any number.
     const int shots = std::min(multishot_, static_cast<int>(rangedPool_.size()));
-    for (int shot = 0; shot < shots; ++shot) {
+    int shot = 0;
+    for (; shot < shots; ++shot) {
         if (Bullet* bullet = FirstIdle(rangedPool_)) {
             Launch(*bullet, LaunchPoint(), bullet->ShotFrameSize(direction), direction, angle);
         }
         angle += spread.step;
     }
+    return shot;
 }
 
 bool Creature::IsSpecialReady()

@@ -5,6 +5,8 @@
 #include "MenuButton.h"
 #include "MenuObject.h"
 
+#include <map>
+
 namespace {
 
 struct MissingItem {
@@ -183,6 +185,49 @@ TEST_F(MenuTest, PlacesAndSizesFarOutsideAnyScreenAreRefused)
     ASSERT_NE(edge, nullptr);
     ASSERT_NE(edge->GetControl("edge"), nullptr);
     EXPECT_TRUE(edge->GetControl("edge")->HitTest(XPoint{131071, -65536}));
+}
+
+// A control named "c" of that kind with every key the kind requires, at (x, 0), w wide.
+std::string ControlOfKind(const std::string& kind, int x, int w)
+{
+    static const std::map<std::string, std::string> kKeys = {
+        {"button", ""},
+        {"checkbox", "<backcolor>ff000000</backcolor><checkarea>2,3,16,14</checkarea>"
+                     "<boxcolor>ffffffff</boxcolor><checkcolor>ff00ff00</checkcolor>"
+                     "<selectedcolor>80ffffff</selectedcolor>"},
+        {"imagebox", ""},
+        {"listbox", "<sprite filename=\"arrows.tga\"><size>16,12</size><frames>4</frames>"
+                    "<framesperrow>4</framesperrow></sprite><bordercolor>ffffff</bordercolor>"
+                    "<backcolor>000000</backcolor><highlightcolor>80ff0000</highlightcolor>"
+                    "<itemarea>2,2,20,16</itemarea><font>fnt_tahoma_10pt</font>"
+                    "<topbuttonpos>24,0</topbuttonpos><bottombuttonpos>24,8</bottombuttonpos>"},
+        {"progressbar", "<maxval>10</maxval><minval>0</minval><value>5</value>"
+                        "<progressrect>1,1,38,18</progressrect><orientation>h</orientation>"},
+        {"textbox", "<text>t</text><backimage></backimage><font>fnt_tahoma_10pt</font>"
+                    "<readonly>1</readonly>"},
+    };
+    return "<" + kind + " name=\"c\"><pos>" + std::to_string(x) + ",0</pos><size>" +
+           std::to_string(w) + ",20</size><visible>1</visible>" + kKeys.at(kind) + "</" + kind +
+           ">\n";
+}
+
+TEST_F(MenuTest, EveryKindOfControlFarOutsideAnyScreenIsRefused)
+{
+    for (const char* kind :
+         {"button", "checkbox", "imagebox", "listbox", "progressbar", "textbox"}) {
+        SCOPED_TRACE(kind);
+        const auto near = Load(MenuText(ControlOfKind(kind, 10, 40) + Button("b", 0, 40)));
+        ASSERT_NE(near, nullptr);
+        ASSERT_NE(near->GetControl("c"), nullptr) << "the element itself is whole";
+        for (const auto& [x, w] : std::vector<std::pair<int, int>>{
+                 {65537, 40}, {2147483647, 40}, {-2147483647 - 1, 40}, {10, 2147483647}}) {
+            const auto far = Load(MenuText(ControlOfKind(kind, x, w) + Button("b", 0, 40)));
+            ASSERT_NE(far, nullptr) << x << " " << w;
+            EXPECT_EQ(far->GetControl("c"), nullptr) << x << " " << w;
+            EXPECT_NE(far->GetControl("b"), nullptr) << x << " " << w;
+        }
+    }
+    EXPECT_NE(LogText().find("Menu object 'c' lies out of range"), std::string::npos);
 }
 
 TEST_F(MenuTest, MissingFileOrParseErrorLoadsNothing)

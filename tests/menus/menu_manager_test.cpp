@@ -127,4 +127,22 @@ TEST_F(ManagerTest, FrameRateWindowDoesNotWrapAtStart)
     EXPECT_EQ(manager_->GetFramesPerSecond(), 5) << "the closing turn is counted";
 }
 
+// A notice stays up for its time on the program clock and then goes, also when the clock
+// wraps while it is up.
+TEST_F(ManagerTest, NoticeGoesAtTheEndOfItsTime)
+{
+    std::uint32_t now = 0;
+    KSystem::SetClockHook([&] { return now; });
+    for (const std::uint32_t start : {1000u, 0xFFFFFFFFu - 100u}) {
+        SCOPED_TRACE(start);
+        now = start;
+        manager_->ShowNotice("The help page could not be opened");
+        EXPECT_EQ(manager_->GetNotice(), "The help page could not be opened");
+        now = start + MenuManager::kNoticeTime - 1;
+        EXPECT_EQ(manager_->GetNotice(), "The help page could not be opened") << "just before";
+        now = start + MenuManager::kNoticeTime;
+        EXPECT_EQ(manager_->GetNotice(), "") << "at its time";
+    }
+}
+
 } // namespace

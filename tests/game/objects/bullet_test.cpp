@@ -53,16 +53,18 @@ TEST_F(Weapons, MultishotSpreadSkipsShotsThePoolCannotFire)
     struct Case {
         int multishot;
         int pool;
+        int tried;                      // shots the volley tries, hits or not
         std::vector<XPoint> velocities; // north, speed 10
     };
     const std::vector<Case> cases = {
-        {1, 3, {{0, -10}}},
-        {2, 3, {{1, -9}, {-1, -9}}},
-        {3, 2, {{2, -9}, {0, -10}}},
-        {4, 4, {{3, -9}, {1, -9}, {-1, -9}, {-3, -9}}},
-        {5, 5, {{0, -10}, {0, -10}, {0, -10}, {0, -10}, {0, -10}}},
-        // Power-ups can raise the multishot without bound; the pool still bounds the shot.
-        {std::numeric_limits<int>::max(), 3, {{0, -10}, {0, -10}, {0, -10}}},
+        {1, 3, 1, {{0, -10}}},
+        {2, 3, 2, {{1, -9}, {-1, -9}}},
+        {3, 2, 2, {{2, -9}, {0, -10}}},
+        {4, 4, 4, {{3, -9}, {1, -9}, {-1, -9}, {-3, -9}}},
+        {5, 5, 5, {{0, -10}, {0, -10}, {0, -10}, {0, -10}, {0, -10}}},
+        {0, 3, 0, {}},
+        // Power-ups can raise the multishot without bound; the pool still bounds the volley.
+        {std::numeric_limits<int>::max(), 3, 3, {{0, -10}, {0, -10}, {0, -10}}},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.multishot);
@@ -72,16 +74,15 @@ TEST_F(Weapons, MultishotSpreadSkipsShotsThePoolCannotFire)
         ASSERT_NE(shooter, nullptr);
         shooter->SetMultishot(c.multishot);
         SetTime(GameClock::GameTime() + 1);
-        shooter->FireRanged(Direction::kNorth);
+        EXPECT_EQ(shooter->FireRanged(Direction::kNorth), c.tried);
         const std::vector<Bullet*> flying = Flying(shooter->GetRangedPool());
         ASSERT_EQ(flying.size(), c.velocities.size());
         for (std::size_t i = 0; i < flying.size(); ++i) {
             EXPECT_EQ(flying[i]->GetVelocity().x, c.velocities[i].x) << i;
             EXPECT_EQ(flying[i]->GetVelocity().y, c.velocities[i].y) << i;
         }
-        shooter->FireRanged(Direction::kNorth);
-        EXPECT_EQ(Flying(shooter->GetRangedPool()).size(), c.velocities.size())
-            << "the timer's ready flag was spent";
+        EXPECT_EQ(shooter->FireRanged(Direction::kNorth), 0) << "the timer's ready flag was spent";
+        EXPECT_EQ(Flying(shooter->GetRangedPool()).size(), c.velocities.size());
     }
 }
 

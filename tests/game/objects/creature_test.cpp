@@ -389,6 +389,8 @@ TEST_F(CreatureStats, ModifyStatTable)
         {"charges multiplied past int", 2, 100, 9, 12, 2, kIntMax, true, 100, kIntMax},
         {"charges less the lowest int", 2, 100, 5, 12, 1, kIntMin, true, 100, kIntMax},
         {"charges multiplied below int", 2, 100, 9, 12, 2, kIntMin, true, 100, kIntMin},
+        // An even multiple of the lowest int would wrap to 0, not to the lowest int.
+        {"charges multiplied far below int", 2, 100, 8, 12, 2, kIntMin, true, 100, kIntMin},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
