@@ -46,6 +46,7 @@ public:
 struct HudText {
     int x;
     int y;
+    int right; // the column the text is cut at
     std::string text;
     std::uint32_t argb;
     int flag;
@@ -54,9 +55,10 @@ struct HudText {
 
 class RecordingCanvas final : public HudCanvas {
 public:
-    void text(int x, int y, const std::string& line, std::uint32_t argb, int flag) override
+    void text(int x, int y, int right, const std::string& line, std::uint32_t argb,
+              int flag) override
     {
-        lines.push_back({x, y, line, argb, flag});
+        lines.push_back({x, y, right, line, argb, flag});
     }
     std::vector<HudText> lines;
 };

@@ -13,6 +13,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <typeinfo>
 
 namespace corvanta::test {
@@ -237,10 +238,13 @@ TEST(RulesHud, GeometryAndTheTwoNameHud)
         HudLayout layout;
     };
     for (const Row& row :
-         {Row{1024, {50, 827, 18, 60}}, Row{800, {40, 647, 14, 46}}, Row{640, {31, 517, 11, 37}}}) {
+         {Row{1024, {50, 827, 237, 1014, 18, 60}}, Row{800, {40, 647, 185, 792, 14, 46}},
+          Row{640, {31, 517, 148, 634, 11, 37}}}) {
         const HudLayout l = HudLayout::ForWidth(row.width);
         EXPECT_EQ(l.x1, row.layout.x1) << row.width;
         EXPECT_EQ(l.x2, row.layout.x2) << row.width;
+        EXPECT_EQ(l.right1, row.layout.right1) << row.width;
+        EXPECT_EQ(l.right2, row.layout.right2) << row.width;
         EXPECT_EQ(l.y1, row.layout.y1) << row.width;
         EXPECT_EQ(l.y2, row.layout.y2) << row.width;
     }
@@ -252,9 +256,37 @@ TEST(RulesHud, GeometryAndTheTwoNameHud)
     TurnFlags turn;
     turn.Invert();
     nine.DrawHud(canvas, turn, result, 1024);
-    const std::vector<HudText> expected = {{50, 18, "Ann", kHudIdleColour, 4},
-                                           {827, 18, "Bob", kHudTurnColour, 4}};
+    const std::vector<HudText> expected = {{50, 18, 237, "Ann", kHudIdleColour, 4},
+                                           {827, 18, 1014, "Bob", kHudTurnColour, 4}};
     EXPECT_EQ(canvas.lines, expected);
+}
+
+// Names come from the network at any width: every type's HUD gives each text a column of its
+// own, so the left column stops before the right one starts and neither leaves the window.
+TEST(RulesHud, EveryTextHasItsOwnColumnInsideTheWindow)
+{
+    GameTypeTable table;
+    ShotResult result;
+    result.playerOneName = std::string(49, 'W');
+    result.playerTwoName = std::string(49, 'W');
+    for (const GameTypeInfo& info : kGameTypes) {
+        for (const int width : {640, 800, 1024, 1920}) {
+            RecordingCanvas canvas;
+            table.rulesFor(info.code).DrawHud(canvas, TurnFlags{}, result, width);
+            ASSERT_FALSE(canvas.lines.empty()) << info.displayName;
+            int leftEnd = 0;        // where the left half's texts stop, at most
+            int rightStart = width; // where the right half's texts start, at least
+            for (const HudText& line : canvas.lines) {
+                EXPECT_LT(line.x, line.right) << info.displayName << " " << width;
+                EXPECT_LE(line.right, width) << info.displayName << " " << width;
+                if (line.x < width / 2)
+                    leftEnd = std::max(leftEnd, line.right);
+                else
+                    rightStart = std::min(rightStart, line.x);
+            }
+            EXPECT_LE(leftEnd, rightStart) << info.displayName << " " << width;
+        }
+    }
 }
 
 TEST(GameTypes, TableHoldsEveryTypesOwnRules)
