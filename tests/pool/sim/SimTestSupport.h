@@ -11,6 +11,7 @@
 #include <array>
 #include <cstdint>
 #include <initializer_list>
+#include <ostream>
 #include <span>
 #include <string>
 #include <vector>
@@ -51,6 +52,11 @@ struct HudText {
     std::uint32_t argb;
     int flag;
     bool operator==(const HudText&) const = default;
+    friend std::ostream& operator<<(std::ostream& out, const HudText& t)
+    {
+        return out << "\"" << t.text << "\" at " << t.x << "," << t.y << " up to " << t.right
+                   << " colour " << std::hex << t.argb << std::dec << " flag " << t.flag;
+    }
 };
 
 class RecordingCanvas final : public HudCanvas {

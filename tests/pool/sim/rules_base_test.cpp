@@ -1,3 +1,4 @@
+#include "GameScript.h"
 #include "SimTestSupport.h"
 
 #include "BlackjackRules.h"
@@ -261,30 +262,38 @@ TEST(RulesHud, GeometryAndTheTwoNameHud)
     EXPECT_EQ(canvas.lines, expected);
 }
 
-// Names come from the network at any width: every type's HUD gives each text a column of its
-// own, so the left column stops before the right one starts and neither leaves the window.
+// Names come from the network at any width: every type's HUD, before and after a first pot (which
+// gives the eight-ball groups and the first score), gives each text a column of its own, so the
+// left column stops before the right one starts and neither leaves the window.
 TEST(RulesHud, EveryTextHasItsOwnColumnInsideTheWindow)
 {
     GameTypeTable table;
-    ShotResult result;
-    result.playerOneName = std::string(49, 'W');
-    result.playerTwoName = std::string(49, 'W');
     for (const GameTypeInfo& info : kGameTypes) {
-        for (const int width : {640, 800, 1024, 1920}) {
-            RecordingCanvas canvas;
-            table.rulesFor(info.code).DrawHud(canvas, TurnFlags{}, result, width);
-            ASSERT_FALSE(canvas.lines.empty()) << info.displayName;
-            int leftEnd = 0;        // where the left half's texts stop, at most
-            int rightStart = width; // where the right half's texts start, at least
-            for (const HudText& line : canvas.lines) {
-                EXPECT_LT(line.x, line.right) << info.displayName << " " << width;
-                EXPECT_LE(line.right, width) << info.displayName << " " << width;
-                if (line.x < width / 2)
-                    leftEnd = std::max(leftEnd, line.right);
-                else
-                    rightStart = std::min(rightStart, line.x);
+        GameRules& rules = table.rulesFor(info.code);
+        GameScript game(rules);
+        game.result.playerOneName = std::string(49, 'W');
+        game.result.playerTwoName = std::string(49, 'W');
+        for (const bool potted : {false, true}) {
+            if (potted)
+                game.ShootAs(true, {1, 1, 4, {1}});
+            for (const int width : {640, 800, 1024, 1920}) {
+                SCOPED_TRACE(std::string(info.displayName) + (potted ? " after a pot, " : ", ") +
+                             std::to_string(width) + " wide");
+                RecordingCanvas canvas;
+                rules.DrawHud(canvas, game.turn, game.result, width);
+                ASSERT_FALSE(canvas.lines.empty());
+                int leftEnd = 0;        // where the left half's texts stop, at most
+                int rightStart = width; // where the right half's texts start, at least
+                for (const HudText& line : canvas.lines) {
+                    EXPECT_LT(line.x, line.right) << line;
+                    EXPECT_LE(line.right, width) << line;
+                    if (line.x < width / 2)
+                        leftEnd = std::max(leftEnd, line.right);
+                    else
+                        rightStart = std::min(rightStart, line.x);
+                }
+                EXPECT_LE(leftEnd, rightStart);
             }
-            EXPECT_LE(leftEnd, rightStart) << info.displayName << " " << width;
         }
     }
 }
