@@ -12,15 +12,18 @@ using namespace platform;
 
 namespace {
 
-// The rules' HUD text through the current font.
+// The rules' HUD text through the current font, each line fitted to its column.
 class FontCanvas final : public corvanta::HudCanvas {
 public:
     explicit FontCanvas(TextureFont* font) : font_(font) {}
-    void text(int x, int y, const std::string& line, std::uint32_t argb, int flag) override
+    void text(int x, int y, int right, const std::string& line, std::uint32_t argb,
+              int flag) override
     {
-        if (font_ != nullptr)
-            font_->DrawText(static_cast<float>(x), static_cast<float>(y), argb, line.c_str(),
-                            static_cast<std::uint32_t>(flag));
+        if (font_ == nullptr)
+            return;
+        const std::string fitted = FitTextToWidth(*font_, line, right - x);
+        font_->DrawText(static_cast<float>(x), static_cast<float>(y), argb, fitted.c_str(),
+                        static_cast<std::uint32_t>(flag));
     }
 
 private:
@@ -239,9 +242,11 @@ void PoolGameApp::DrawChat()
     if (prefs.GameMode() != 2 || currentFont == nullptr)
         return;
     const Rect client = ClientRect();
+    const int w = client.right - client.left;
     const int h = client.bottom - client.top;
     const std::string theirs = "[" + shotResult.playerTwoName + "]: " + receivedChat;
     const std::string mine = "[" + shotResult.playerOneName + "]: " + chatBox.editText;
-    currentFont->DrawText(20.0f, static_cast<float>(h - 100), 0xC864FF00, theirs.c_str(), 0);
-    currentFont->DrawText(20.0f, static_cast<float>(h - 70), 0xFFC8C8FF, mine.c_str(), 0);
+    // Both lines hold a name (and the opponent's a chat text) from the network: cut at the window.
+    DrawTextWithin(currentFont, 20, h - 100, w, 0xC864FF00, theirs);
+    DrawTextWithin(currentFont, 20, h - 70, w, 0xFFC8C8FF, mine);
 }

@@ -43,10 +43,11 @@ void EightBallRules::DrawHud(HudCanvas& font, const TurnFlags& turn, const ShotR
     const std::uint32_t two = turn.two ? kHudTurnColour : kHudIdleColour;
     const char* const labelOne = oneHasSolids_ ? "Solids" : "Stripes";
     const char* const labelTwo = oneHasSolids_ ? "Stripes" : "Solids";
-    font.text(at.x1, at.y1, result.playerOneName, one, oneHasSolids_ ? kHudFiltered : kHudPlain);
-    font.text(at.x1, at.y2, labelOne, one, kHudPlain);
-    font.text(at.x2, at.y1, result.playerTwoName, two, kHudPlain);
-    font.text(at.x2, at.y2, labelTwo, two, kHudPlain);
+    font.text(at.x1, at.y1, at.right1, result.playerOneName, one,
+              oneHasSolids_ ? kHudFiltered : kHudPlain);
+    font.text(at.x1, at.y2, at.right1, labelOne, one, kHudPlain);
+    font.text(at.x2, at.y1, at.right2, result.playerTwoName, two, kHudPlain);
+    font.text(at.x2, at.y2, at.right2, labelTwo, two, kHudPlain);
 }
 
 void EightBallRules::Reset()

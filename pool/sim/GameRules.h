@@ -19,12 +19,16 @@ namespace corvanta {
 class HudCanvas;
 class RandomSource;
 
-// Pixel positions of the HUD lines for a client width, truncated toward zero.
+// Pixel positions of the HUD lines for a client width, truncated toward zero. Each column lies
+// on its name bar; its text is cut at the bar's right edge, so a long name cannot reach the other
+// column or leave the window.
 struct HudLayout {
-    int x1 = 0; // left column
-    int x2 = 0; // right column
-    int y1 = 0; // first line
-    int y2 = 0; // second line
+    int x1 = 0;     // left column
+    int x2 = 0;     // right column
+    int right1 = 0; // where the left column's text must stop: its name bar's right edge
+    int right2 = 0; // where the right column's text must stop: its name bar's right edge
+    int y1 = 0;     // first line
+    int y2 = 0;     // second line
 
     static HudLayout ForWidth(int width);
 };

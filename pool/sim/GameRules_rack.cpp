@@ -11,8 +11,11 @@ HudLayout HudLayout::ForWidth(int w)
 {
     HudLayout layout;
     const int c = static_cast<int>(0.04 * w);
+    const int bar = w * 2 / 9; // a name bar's width
     layout.x1 = w / 100 + c;
-    layout.x2 = w - w / 100 - w * 2 / 9 + c;
+    layout.x2 = w - w / 100 - bar + c;
+    layout.right1 = w / 100 + bar;
+    layout.right2 = w - w / 100;
     layout.y1 = 18 * w / 1024;
     layout.y2 = 60 * w / 1024;
     return layout;
@@ -70,8 +73,10 @@ void GameRules::DrawTwoNames(HudCanvas& font, const TurnFlags& turn, const ShotR
                              int width, int flag)
 {
     const HudLayout at = HudLayout::ForWidth(width);
-    font.text(at.x1, at.y1, result.playerOneName, turn.one ? kHudTurnColour : kHudIdleColour, flag);
-    font.text(at.x2, at.y1, result.playerTwoName, turn.two ? kHudTurnColour : kHudIdleColour, flag);
+    font.text(at.x1, at.y1, at.right1, result.playerOneName,
+              turn.one ? kHudTurnColour : kHudIdleColour, flag);
+    font.text(at.x2, at.y1, at.right2, result.playerTwoName,
+              turn.two ? kHudTurnColour : kHudIdleColour, flag);
 }
 
 } // namespace corvanta

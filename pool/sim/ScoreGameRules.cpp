@@ -23,9 +23,9 @@ void ScoreGameRules::DrawHud(HudCanvas& font, const TurnFlags& turn, const ShotR
 {
     DrawTwoNames(font, turn, result, width, variant_.nameFlag);
     const HudLayout at = HudLayout::ForWidth(width);
-    font.text(at.x1, at.y2, "Score:  " + std::to_string(scoreOne_),
+    font.text(at.x1, at.y2, at.right1, "Score:  " + std::to_string(scoreOne_),
               turn.one ? kHudTurnColour : kHudIdleColour, kHudPlain);
-    font.text(at.x2, at.y2, "Score:  " + std::to_string(scoreTwo_),
+    font.text(at.x2, at.y2, at.right2, "Score:  " + std::to_string(scoreTwo_),
               turn.two ? kHudTurnColour : kHudIdleColour, kHudPlain);
 }
 

@@ -58,12 +58,15 @@ public:
     virtual void PocketDrop(int volume) = 0;
 };
 
-// The texture font as the rules see it: draws one line of 8-bit text at pixel (x, y);
-// colour is ARGB; flag 4 asks for filtered drawing, 0 for plain.
+// The texture font as the rules see it: draws one line of 8-bit text at pixel (x, y), cut
+// where it would pass pixel column `right` (names come from the network and may be of any
+// width; the line itself is not changed); colour is ARGB; flag 4 asks for filtered drawing, 0 for
+// plain. Called while the host draws its overlay.
 class HudCanvas {
 public:
     virtual ~HudCanvas() = default;
-    virtual void text(int x, int y, const std::string& line, std::uint32_t argb, int flag) = 0;
+    virtual void text(int x, int y, int right, const std::string& line, std::uint32_t argb,
+                      int flag) = 0;
 };
 
 // Where the library's few log lines go (standard error unless the host routes them).

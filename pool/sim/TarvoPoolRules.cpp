@@ -187,10 +187,10 @@ void TarvoPoolRules::DrawHud(HudCanvas& font, const TurnFlags&, const ShotResult
     std::snprintf(counters, sizeof counters,
                   "Successive Pots: %d    Sequential Pots: %d    Score: %d    Shots Left: %d",
                   successivePots_, sequentialPots_, score_, shotsLeft_);
-    font.text(x + 1, at.y1 + 1, potted, kShadowColour, kHudPlain);
-    font.text(x, at.y1, potted, kSequenceColour, kHudPlain);
-    font.text(x + 1, at.y2 + 1, counters, kShadowColour, kHudPlain);
-    font.text(x, at.y2, counters, kCounterColour, kHudPlain);
+    font.text(x + 1, at.y1 + 1, width, potted, kShadowColour, kHudPlain);
+    font.text(x, at.y1, width, potted, kSequenceColour, kHudPlain);
+    font.text(x + 1, at.y2 + 1, width, counters, kShadowColour, kHudPlain);
+    font.text(x, at.y2, width, counters, kCounterColour, kHudPlain);
 }
 
 int TarvoPoolRules::PlaceNineBallRack(std::span<Ball> balls)

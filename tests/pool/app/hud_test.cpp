@@ -1,7 +1,11 @@
 // The game view's overlay: rectangles at two window sizes, the font switch at 820 pixels, the
-// status-line matrix, and a drawn frame of the game view against the front end.
+// status-line matrix, a drawn frame of the game view against the front end, and the texts an
+// opponent controls kept inside their areas.
 #include "AppTestSupport.h"
 
+#include "../screens/RecordingFont.h"
+
+#include "GameTypeTable.h"
 #include "HudLayout.h"
 
 using namespace platform;
@@ -202,5 +206,51 @@ TEST_F(AppFixture, GameViewFrameDrawsTheSceneAndTheOverlayForTheWindow)
                   c.bottomBar);
         EXPECT_EQ(app.currentFont,
                   app.fonts[c.largeFont ? PoolGameApp::Arial13 : PoolGameApp::Arial10].get());
+    }
+}
+
+// A hostile opponent's longest name of the widest letter and a long chat line stay inside the
+// name bars and the window in every game type; what was received is kept whole.
+TEST_F(AppFixture, OpponentTextsStayInsideTheNameBarsAndTheWindow)
+{
+    using RecordingGameFont = RecordingFontOf<GameFont>;
+    const std::string wideName(49, 'W');
+    const std::string longChat(200, 'W');
+    auto arial10 = std::make_unique<RecordingGameFont>("Arial", 10);
+    auto arial13 = std::make_unique<RecordingGameFont>("Arial", 13);
+    struct Case {
+        int width, height;
+        RecordingGameFont* font; // the current font at this width
+    };
+    const Case cases[] = {{1024, 768, arial13.get()}, {800, 600, arial10.get()}};
+    app.fonts[PoolGameApp::Arial10] = std::move(arial10);
+    app.fonts[PoolGameApp::Arial13] = std::move(arial13);
+    for (const Case& c : cases) {
+        StartUp(c.width, c.height);
+        app.PrepareMatch();
+        app.prefs.SetGameMode(2);
+        for (int type = 0; type < corvanta::kGameTypeCount; ++type) {
+            SCOPED_TRACE(std::to_string(c.width) + " wide, game type " + std::to_string(type));
+            app.NewGame(type);
+            app.EnterGameView();
+            app.SetPlayerOneName(wideName);
+            app.SetPlayerTwoName(wideName);
+            app.receivedChat = longChat;
+            c.font->drawn.clear();
+            app.Render();
+
+            const HudLayout layout = ComputeHudLayout(c.width, c.height, app.TarvoGameShown());
+            c.font->ExpectEveryTextInside(std::vector<TextPane<WidgetRect>>{
+                {layout.leftNameBar, "the left name bar"},
+                {layout.rightNameBar, "the right name bar"},
+                {{0, 0, c.width, c.height}, "the window"},
+            });
+            EXPECT_NE(c.font->DrawnStartingWith("[WWWWWWWWWW"), "") << "the chat lines are drawn";
+            if (!app.TarvoGameShown()) {
+                EXPECT_NE(c.font->DrawnStartingWith("WWWWWWWWWW"), "") << "the names are drawn";
+            }
+            EXPECT_EQ(app.shotResult.playerTwoName, wideName);
+            EXPECT_EQ(app.receivedChat, longChat);
+        }
     }
 }

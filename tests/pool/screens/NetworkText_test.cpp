@@ -37,11 +37,7 @@ public:
     void LobbyNotice(const std::string&, int) override {}
 };
 
-// A pane or cell; a text belongs to the first one (in list order) its start lies in.
-struct Pane {
-    LayoutRect rect;
-    const char* name;
-};
+using Pane = TextPane<LayoutRect>;
 
 class NetworkTextTest : public testing::Test {
 protected:
@@ -55,38 +51,14 @@ protected:
         lobby.SetIds({LocalUser, 1});
     }
 
-    // Every text drawn starts inside one of the panes and ends before that pane's right edge.
     void ExpectEveryTextInside(const std::vector<Pane>& panes) const
     {
-        ASSERT_FALSE(font->drawn.empty());
-        for (const DrawnText& drawn : font->drawn) {
-            const Pane* home = nullptr;
-            for (const Pane& pane : panes) {
-                const LayoutRect& r = pane.rect;
-                if (r.left <= drawn.x && drawn.x < r.right && r.top <= drawn.y &&
-                    drawn.y < r.bottom) {
-                    home = &pane;
-                    break;
-                }
-            }
-            if (home == nullptr) {
-                ADD_FAILURE() << "\"" << drawn.text << "\" starts outside every pane at " << drawn.x
-                              << "," << drawn.y;
-                continue;
-            }
-            EXPECT_LE(drawn.x + font->Width(drawn.text), home->rect.right)
-                << "\"" << drawn.text << "\" runs out of " << home->name;
-        }
+        font->ExpectEveryTextInside(panes);
     }
 
-    // The text drawn that starts with `start`; empty when none.
     std::string DrawnStartingWith(const std::string& start) const
     {
-        for (const DrawnText& drawn : font->drawn) {
-            if (drawn.text.rfind(start, 0) == 0)
-                return drawn.text;
-        }
-        return {};
+        return font->DrawnStartingWith(start);
     }
 
     Recording2DBackend* backend = nullptr;

@@ -11,6 +11,7 @@
 #include <array>
 #include <cstdint>
 #include <initializer_list>
+#include <ostream>
 #include <span>
 #include <string>
 #include <vector>
@@ -46,17 +47,24 @@ public:
 struct HudText {
     int x;
     int y;
+    int right; // the column the text is cut at
     std::string text;
     std::uint32_t argb;
     int flag;
     bool operator==(const HudText&) const = default;
+    friend std::ostream& operator<<(std::ostream& out, const HudText& t)
+    {
+        return out << "\"" << t.text << "\" at " << t.x << "," << t.y << " up to " << t.right
+                   << " colour " << std::hex << t.argb << std::dec << " flag " << t.flag;
+    }
 };
 
 class RecordingCanvas final : public HudCanvas {
 public:
-    void text(int x, int y, const std::string& line, std::uint32_t argb, int flag) override
+    void text(int x, int y, int right, const std::string& line, std::uint32_t argb,
+              int flag) override
     {
-        lines.push_back({x, y, line, argb, flag});
+        lines.push_back({x, y, right, line, argb, flag});
     }
     std::vector<HudText> lines;
 };

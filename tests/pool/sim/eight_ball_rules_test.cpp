@@ -309,8 +309,8 @@ TEST(EightBallHud, NamesThenGroupLabels)
     result.playerTwoName = "Bob";
     RecordingCanvas open;
     rules.DrawHud(open, {1, 0}, result, 1024);
-    const std::vector<HudText> names = {{50, 18, "Ann", kHudTurnColour, 4},
-                                        {827, 18, "Bob", kHudIdleColour, 4}};
+    const std::vector<HudText> names = {{50, 18, 237, "Ann", kHudTurnColour, 4},
+                                        {827, 18, 1014, "Bob", kHudIdleColour, 4}};
     EXPECT_EQ(open.lines, names);
 
     GameScript game(rules);
@@ -318,10 +318,10 @@ TEST(EightBallHud, NamesThenGroupLabels)
     game.ShootAs(true, {10, 1, 2, {}});
     RecordingCanvas groups;
     rules.DrawHud(groups, game.turn, game.result, 1024);
-    const std::vector<HudText> labelled = {{50, 18, "Ann", kHudIdleColour, 0},
-                                           {50, 60, "Stripes", kHudIdleColour, 0},
-                                           {827, 18, "Bob", kHudTurnColour, 0},
-                                           {827, 60, "Solids", kHudTurnColour, 0}};
+    const std::vector<HudText> labelled = {{50, 18, 237, "Ann", kHudIdleColour, 0},
+                                           {50, 60, 237, "Stripes", kHudIdleColour, 0},
+                                           {827, 18, 1014, "Bob", kHudTurnColour, 0},
+                                           {827, 60, 1014, "Solids", kHudTurnColour, 0}};
     EXPECT_EQ(groups.lines, labelled);
 }
 

@@ -1,3 +1,4 @@
+#include "GameScript.h"
 #include "SimTestSupport.h"
 
 #include "BlackjackRules.h"
@@ -13,6 +14,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <typeinfo>
 
 namespace corvanta::test {
@@ -237,10 +239,13 @@ TEST(RulesHud, GeometryAndTheTwoNameHud)
         HudLayout layout;
     };
     for (const Row& row :
-         {Row{1024, {50, 827, 18, 60}}, Row{800, {40, 647, 14, 46}}, Row{640, {31, 517, 11, 37}}}) {
+         {Row{1024, {50, 827, 237, 1014, 18, 60}}, Row{800, {40, 647, 185, 792, 14, 46}},
+          Row{640, {31, 517, 148, 634, 11, 37}}}) {
         const HudLayout l = HudLayout::ForWidth(row.width);
         EXPECT_EQ(l.x1, row.layout.x1) << row.width;
         EXPECT_EQ(l.x2, row.layout.x2) << row.width;
+        EXPECT_EQ(l.right1, row.layout.right1) << row.width;
+        EXPECT_EQ(l.right2, row.layout.right2) << row.width;
         EXPECT_EQ(l.y1, row.layout.y1) << row.width;
         EXPECT_EQ(l.y2, row.layout.y2) << row.width;
     }
@@ -252,9 +257,45 @@ TEST(RulesHud, GeometryAndTheTwoNameHud)
     TurnFlags turn;
     turn.Invert();
     nine.DrawHud(canvas, turn, result, 1024);
-    const std::vector<HudText> expected = {{50, 18, "Ann", kHudIdleColour, 4},
-                                           {827, 18, "Bob", kHudTurnColour, 4}};
+    const std::vector<HudText> expected = {{50, 18, 237, "Ann", kHudIdleColour, 4},
+                                           {827, 18, 1014, "Bob", kHudTurnColour, 4}};
     EXPECT_EQ(canvas.lines, expected);
+}
+
+// Names come from the network at any width: every type's HUD, before and after a first pot (which
+// gives the eight-ball groups and the first score), gives each text a column of its own, so the
+// left column stops before the right one starts and neither leaves the window.
+TEST(RulesHud, EveryTextHasItsOwnColumnInsideTheWindow)
+{
+    GameTypeTable table;
+    for (const GameTypeInfo& info : kGameTypes) {
+        GameRules& rules = table.rulesFor(info.code);
+        GameScript game(rules);
+        game.result.playerOneName = std::string(49, 'W');
+        game.result.playerTwoName = std::string(49, 'W');
+        for (const bool potted : {false, true}) {
+            if (potted)
+                game.ShootAs(true, {1, 1, 4, {1}});
+            for (const int width : {640, 800, 1024, 1920}) {
+                SCOPED_TRACE(std::string(info.displayName) + (potted ? " after a pot, " : ", ") +
+                             std::to_string(width) + " wide");
+                RecordingCanvas canvas;
+                rules.DrawHud(canvas, game.turn, game.result, width);
+                ASSERT_FALSE(canvas.lines.empty());
+                int leftEnd = 0;        // where the left half's texts stop, at most
+                int rightStart = width; // where the right half's texts start, at least
+                for (const HudText& line : canvas.lines) {
+                    EXPECT_LT(line.x, line.right) << line;
+                    EXPECT_LE(line.right, width) << line;
+                    if (line.x < width / 2)
+                        leftEnd = std::max(leftEnd, line.right);
+                    else
+                        rightStart = std::min(rightStart, line.x);
+                }
+                EXPECT_LE(leftEnd, rightStart);
+            }
+        }
+    }
 }
 
 TEST(GameTypes, TableHoldsEveryTypesOwnRules)

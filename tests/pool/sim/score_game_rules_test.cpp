@@ -224,10 +224,10 @@ TEST(ScoreGamesHud, NamesAndScores)
         RecordingCanvas canvas;
         rules->DrawHud(canvas, game.turn, game.result, 800);
         const std::vector<HudText> expected = {
-            {40, 14, "Ann", kHudTurnColour, c.nameFlag},
-            {647, 14, "Bob", kHudIdleColour, c.nameFlag},
-            {40, 46, "Score:  1", kHudTurnColour, 0}, // the 1 scores one in every game
-            {647, 46, "Score:  0", kHudIdleColour, 0},
+            {40, 14, 185, "Ann", kHudTurnColour, c.nameFlag},
+            {647, 14, 792, "Bob", kHudIdleColour, c.nameFlag},
+            {40, 46, 185, "Score:  1", kHudTurnColour, 0}, // the 1 scores one in every game
+            {647, 46, 792, "Score:  0", kHudIdleColour, 0},
         };
         EXPECT_EQ(canvas.lines, expected) << rules->Name();
     }

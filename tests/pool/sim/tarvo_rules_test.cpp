@@ -195,10 +195,10 @@ TEST(TarvoHud, SequenceAndCountersWithShadows)
     const std::string counters =
         "Successive Pots: 1    Sequential Pots: 1    Score: 1100    Shots Left: 18";
     const std::vector<HudText> expected = {
-        {328, 19, potted, 0xFF000000, 0},
-        {327, 18, potted, 0xFFFFFF00, 0},
-        {328, 61, counters, 0xFF000000, 0},
-        {327, 60, counters, 0xFF00FF00, 0},
+        {328, 19, 1024, potted, 0xFF000000, 0},
+        {327, 18, 1024, potted, 0xFFFFFF00, 0},
+        {328, 61, 1024, counters, 0xFF000000, 0},
+        {327, 60, 1024, counters, 0xFF00FF00, 0},
     };
     EXPECT_EQ(canvas.lines, expected);
 }
