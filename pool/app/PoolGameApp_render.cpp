@@ -247,6 +247,7 @@ void PoolGameApp::DrawChat()
     const std::string theirs = "[" + shotResult.playerTwoName + "]: " + receivedChat;
     const std::string mine = "[" + shotResult.playerOneName + "]: " + chatBox.editText;
     // Both lines hold a name (and the opponent's a chat text) from the network: cut at the window.
+    // The player's own line keeps its end in view, as an edit box does, so the typing shows.
     DrawTextWithin(currentFont, 20, h - 100, w, 0xC864FF00, theirs);
-    DrawTextWithin(currentFont, 20, h - 70, w, 0xFFC8C8FF, mine);
+    DrawTextWithin(currentFont, 20, h - 70, w, 0xFFC8C8FF, mine, TextKeep::End);
 }

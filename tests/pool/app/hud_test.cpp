@@ -8,6 +8,8 @@
 #include "GameTypeTable.h"
 #include "HudLayout.h"
 
+#include <algorithm>
+
 using namespace platform;
 
 namespace {
@@ -210,7 +212,8 @@ TEST_F(AppFixture, GameViewFrameDrawsTheSceneAndTheOverlayForTheWindow)
 }
 
 // A hostile opponent's longest name of the widest letter and a long chat line stay inside the
-// name bars and the window in every game type; what was received is kept whole.
+// name bars and the window in every game type; what was received is kept whole, and the
+// player's own long line keeps its end in view.
 TEST_F(AppFixture, OpponentTextsStayInsideTheNameBarsAndTheWindow)
 {
     using RecordingGameFont = RecordingFontOf<GameFont>;
@@ -236,6 +239,7 @@ TEST_F(AppFixture, OpponentTextsStayInsideTheNameBarsAndTheWindow)
             app.SetPlayerOneName(wideName);
             app.SetPlayerTwoName(wideName);
             app.receivedChat = longChat;
+            app.chatBox.editText = longChat + "typed";
             c.font->drawn.clear();
             app.Render();
 
@@ -246,6 +250,10 @@ TEST_F(AppFixture, OpponentTextsStayInsideTheNameBarsAndTheWindow)
                 {{0, 0, c.width, c.height}, "the window"},
             });
             EXPECT_NE(c.font->DrawnStartingWith("[WWWWWWWWWW"), "") << "the chat lines are drawn";
+            // The player's own long line shows its end, where the typing goes.
+            EXPECT_TRUE(std::any_of(c.font->drawn.begin(), c.font->drawn.end(),
+                                    [](const DrawnText& t) { return t.text.ends_with("typed"); }))
+                << "the typing is in view";
             if (!app.TarvoGameShown()) {
                 EXPECT_NE(c.font->DrawnStartingWith("WWWWWWWWWW"), "") << "the names are drawn";
             }
