@@ -101,31 +101,11 @@ bool Quellbay::Init()
         return false;
     }
     gameControls_ = std::make_unique<XControlProfile>(input_.get(), "default", kControlsFile);
-    for (const auto& [id, name] : {std::pair{0, "up"},
-                                   {1, "down"},
-                                   {2, "right"},
-                                   {3, "left"},
-                                   {4, "fp"},
-                                   {5, "fs"},
-                                   {6, "esc"},
-                                   {7, "xaxis"},
-                                   {8, "yaxis"},
-                                   {9, "strafe"},
-                                   {19, "pause"},
-                                   {20, "sshot"}}) {
+    for (const auto& [id, name] : kGameActions) {
         gameControls_->AddAction(id, name);
     }
     menuControls_ = std::make_unique<XControlProfile>(input_.get(), "menu", kControlsFile);
-    for (const auto& [id, name] : {std::pair{10, "menu_up"},
-                                   {11, "menu_down"},
-                                   {12, "menu_accept"},
-                                   {15, "menu_updown"},
-                                   {18, "menu_rightleft"},
-                                   {16, "menu_xaxis"},
-                                   {17, "menu_yaxis"},
-                                   {13, "menu_mouse_accept"},
-                                   {6, "menu_esc"},
-                                   {20, "sshot"}}) {
+    for (const auto& [id, name] : kMenuActions) {
         menuControls_->AddAction(id, name);
     }
     if (!menuControls_->ActivateOrKeepCopyAside()) {

@@ -34,6 +34,20 @@ public:
     static constexpr std::uint32_t kSplashHold = 8000; // ms of game time
     static constexpr const char* kVersion = "v1.01.44";
 
+    // The actions of the game's and the menus' control profiles: the input manager's action id
+    // and the action's name in the controls file.
+    struct ActionName {
+        int id;
+        const char* name;
+    };
+    static constexpr ActionName kGameActions[] = {
+        {0, "up"},  {1, "down"},  {2, "right"}, {3, "left"},   {4, "fp"},     {5, "fs"},
+        {6, "esc"}, {7, "xaxis"}, {8, "yaxis"}, {9, "strafe"}, {19, "pause"}, {20, "sshot"}};
+    static constexpr ActionName kMenuActions[] = {
+        {10, "menu_up"},        {11, "menu_down"},  {12, "menu_accept"}, {15, "menu_updown"},
+        {18, "menu_rightleft"}, {16, "menu_xaxis"}, {17, "menu_yaxis"},  {13, "menu_mouse_accept"},
+        {6, "menu_esc"},        {20, "sshot"}};
+
     // Registers itself as the application and as the menus' services.
     Quellbay();
     // Unload (harmless when it already ran).

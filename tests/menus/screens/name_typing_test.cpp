@@ -6,6 +6,7 @@
 #include "KSystem.h"
 #include "MenuTextBox.h"
 #include "NewGameMenuHandler.h"
+#include "Quellbay.h"
 #include "ScreenInput.h"
 #include "XControlProfile.h"
 
@@ -76,16 +77,8 @@ protected:
             opened_.push_back(target);
             return true;
         });
-        for (const auto& [id, name] : {std::pair{10, "menu_up"},
-                                       {11, "menu_down"},
-                                       {12, "menu_accept"},
-                                       {15, "menu_updown"},
-                                       {18, "menu_rightleft"},
-                                       {16, "menu_xaxis"},
-                                       {17, "menu_yaxis"},
-                                       {13, "menu_mouse_accept"},
-                                       {6, "menu_esc"},
-                                       {20, "sshot"}}) {
+        // The menu actions as the program binds them.
+        for (const auto& [id, name] : Quellbay::kMenuActions) {
             controls_.AddAction(id, name);
         }
     }
