@@ -29,6 +29,9 @@ public:
     bool Init(Menu* menu) override;
     bool Update(Menu* menu) override;
     void ShowSaveDetails(const std::string& saveFileName, Menu* menu);
+    // What Continue does: continues the selected save; false once the game took over. A save
+    // the session refuses keeps this screen, with the reason in the menu notice.
+    bool StartGame(Menu* menu);
 
     // The saves of the player data folder ("*.sav", exact case), by name. A save that does
     // not parse or whose difficulty is missing or outside 0..6 is left out and logged.
@@ -44,9 +47,6 @@ private:
     XInputDevice* DeviceByName(const std::string& name) const;
     void ShowPlayer(Menu* menu, int player, const CharacterInfo* info,
                     const std::string& name) const;
-    // Continues the selected save; false once the game took over. A save the session refuses
-    // keeps this screen, with the reason in the menu notice.
-    bool StartGame(Menu* menu);
 
     Quellbay* application_ = nullptr;
     PlayerSetup setup_;

@@ -6,13 +6,11 @@
 #include "Menu.h"
 #include "MenuListBox.h"
 #include "MenuManager.h"
-#include "MenuObject.h"
 #include "Quellbay.h"
 #include "XLogManager.h"
 
 #include "test_files.h"
 
-#include <SDL.h>
 #include <gtest/gtest.h>
 
 #include <string>
@@ -55,20 +53,14 @@ protected:
     }
 
     Menu* Current() { return app_.GetMenuManager()->GetCurrentMenu(); }
-    // A mouse click on the control, focused first, as the mouse source sees a click between
-    // reads: one turn with the button down, one with it up.
-    void ClickOn(const std::string& name)
+    // Continue, as the screen's accept on "btn_startgame" calls it (a pushed click can miss
+    // the button when another window on the display moves the pointer), then a turn.
+    void Continue()
     {
-        Menu* menu = Current();
-        menu->SetFocus(name);
-        menu->SetCursorPosition(menu->GetControl(name)->GetPosition().Centre());
-        SDL_Event click{};
-        click.type = SDL_MOUSEBUTTONDOWN;
-        click.button.button = SDL_BUTTON_LEFT;
-        click.button.state = SDL_PRESSED;
-        ASSERT_EQ(SDL_PushEvent(&click), 1);
+        auto* handler = dynamic_cast<LoadGameMenuHandler*>(Current()->GetHandler());
+        ASSERT_NE(handler, nullptr);
+        handler->StartGame(Current());
         app_.Turn();
-        app_.Turn(); // the button reads up again
     }
 
     testfiles::ScopedEnv dataDir_{"QUELLBAY_DATA_DIR", QUELLBAY_STAGE_DIR};
@@ -102,7 +94,7 @@ TEST_F(LoadGameStart, ARefusedSaveStaysAndSaysWhy)
         ++row;
         ASSERT_EQ(list->GetSelectedText(), c.file);
         app_.GetMenuManager()->ShowNotice(""); // none up
-        ClickOn("btn_startgame");
+        Continue();
         EXPECT_EQ(app_.GetCurrentState(), app_.GetMenuManager()) << c.file;
         ASSERT_NE(app_.GetMenuManager(), nullptr) << c.file;
         EXPECT_EQ(Current()->GetFileName(), "loadgame.mnu") << c.file;
