@@ -76,14 +76,13 @@ int Creature::FireRanged(int direction)
     // Shots past the pool's size could never find an idle bullet; power-ups may have raised
     // the multishot to any number.
     const int shots = std::min(multishot_, static_cast<int>(rangedPool_.size()));
-    int shot = 0;
-    for (; shot < shots; ++shot) {
+    for (int shot = 0; shot < shots; ++shot) {
         if (Bullet* bullet = FirstIdle(rangedPool_)) {
             Launch(*bullet, LaunchPoint(), bullet->ShotFrameSize(direction), direction, angle);
         }
         angle += spread.step;
     }
-    return shot;
+    return shots;
 }
 
 bool Creature::IsSpecialReady()

@@ -19,11 +19,8 @@ public:
     void text(int x, int y, int right, const std::string& line, std::uint32_t argb,
               int flag) override
     {
-        if (font_ == nullptr)
-            return;
-        const std::string fitted = FitTextToWidth(*font_, line, right - x);
-        font_->DrawText(static_cast<float>(x), static_cast<float>(y), argb, fitted.c_str(),
-                        static_cast<std::uint32_t>(flag));
+        DrawTextWithin(font_, x, y, right, argb, line, TextKeep::Start,
+                       static_cast<std::uint32_t>(flag));
     }
 
 private:

@@ -130,12 +130,12 @@ std::string FitTextToWidth(const TextureFont& font, std::string_view text, int w
 }
 
 void DrawTextWithin(TextureFont* font, int x, int y, int right, std::uint32_t colour,
-                    std::string_view text, TextKeep keep)
+                    std::string_view text, TextKeep keep, std::uint32_t flag)
 {
     if (font == nullptr)
         return;
     const std::string fitted = FitTextToWidth(*font, text, right - x, keep);
-    font->DrawText(F(x), F(y), colour, fitted.c_str(), 0);
+    font->DrawText(F(x), F(y), colour, fitted.c_str(), flag);
 }
 
 void DrawTexturedRect(Device* device, const WidgetRect& rect, const TextureRef& texture, int mode)
@@ -222,16 +222,16 @@ void Widget::SetColours(std::uint32_t textC, std::uint32_t fill, std::uint32_t f
     frameColour = frame;
 }
 
-void Widget::DrawText(Device*, TextureFont* font) const
+void Widget::DrawText(Device*, TextureFont* font, TextKeep keep) const
 {
-    DrawTextWithin(font, rect.left + 20, rect.top + 1, rect.right, textColour, text);
+    DrawTextWithin(font, rect.left + 20, rect.top + 1, rect.right, textColour, text, keep);
 }
 
-void Widget::DrawBox(Device* device, TextureFont* font, bool solid) const
+void Widget::DrawBox(Device* device, TextureFont* font, bool solid, TextKeep keep) const
 {
     DrawFilledRect(device, rect, fillColour, solid);
     DrawFrame(device, rect, frameColour);
-    DrawText(device, font);
+    DrawText(device, font, keep);
 }
 
 void Button::Setup(std::string_view caption, std::uint32_t textC, std::uint32_t normal,
@@ -293,10 +293,7 @@ void EditBox::DrawShown(std::string_view shown, int x, int y)
 {
     SetText(shown);
     SetRect(x, y, x + width, y + height);
-    DrawFilledRect(device_, rect, fillColour, false);
-    DrawFrame(device_, rect, frameColour);
-    DrawTextWithin(font_, rect.left + 20, rect.top + 1, rect.right, textColour, text,
-                   TextKeep::End);
+    DrawBox(device_, font_, false, TextKeep::End);
 }
 
 void EditBox::ShowCaret()

@@ -50,9 +50,10 @@ enum class TextKeep {
 std::string FitTextToWidth(const TextureFont& font, std::string_view text, int width,
                            TextKeep keep = TextKeep::Start);
 // The font's text at (x, y), cut where it would pass `right`: a text from the network stays in
-// its pane or cell however long it is. The stored text is not changed.
+// its pane or cell however long it is. The stored text is not changed. `flag` is the font's
+// drawing flag (4 filtered, 0 plain).
 void DrawTextWithin(TextureFont* font, int x, int y, int right, std::uint32_t colour,
-                    std::string_view text, TextKeep keep = TextKeep::Start);
+                    std::string_view text, TextKeep keep = TextKeep::Start, std::uint32_t flag = 0);
 
 class Widget {
 public:
@@ -64,9 +65,11 @@ public:
     // Keeps at most TextCapacity - 1 characters.
     void SetText(std::string_view text);
     void SetColours(std::uint32_t text, std::uint32_t fill, std::uint32_t frame);
-    // The text at (left + 20, top + 1), cut at the right edge.
-    void DrawText(platform::Device* device, TextureFont* font) const;
-    void DrawBox(platform::Device* device, TextureFont* font, bool solid) const;
+    // The text at (left + 20, top + 1), cut at the right edge keeping `keep`.
+    void DrawText(platform::Device* device, TextureFont* font,
+                  TextKeep keep = TextKeep::Start) const;
+    void DrawBox(platform::Device* device, TextureFont* font, bool solid,
+                 TextKeep keep = TextKeep::Start) const;
 
     WidgetRect rect{0, 0, 100, 20};
     std::string text;
