@@ -249,6 +249,14 @@ bool TableRange::LoadFromText(const std::string& text, const std::string& source
             return refuse("edge " + std::to_string(i) + " has no usable line");
         lines[i] = line;
     }
+    const Area reach{static_cast<float>(bounds_.xMin) - kOutlineReach,
+                     static_cast<float>(bounds_.zMin) - kOutlineReach,
+                     static_cast<float>(bounds_.xMax) + kOutlineReach,
+                     static_cast<float>(bounds_.zMax) + kOutlineReach};
+    for (std::size_t i = 0; i < points.size(); ++i) {
+        if (!reach.Contains(points[i]))
+            return refuse("point " + std::to_string(i) + " lies beyond the rails");
+    }
 
     pointCount_ = static_cast<std::uint32_t>(points.size());
     for (std::uint32_t i = 0; i < pointCount_; ++i) {

@@ -33,12 +33,17 @@ public:
     static constexpr std::uint32_t kMinPoints = 3;
     static constexpr float kZPush = 1.4f; // z moved outward by this on load
     static constexpr float kVerticalSlope = 100000.0f;
+    // Table units a point may lie beyond the bounds (after the z push): the table's rails end
+    // 5.6 beyond them, so no real cushion lies farther out. Farther points make spikes that the
+    // cushion test cannot hold a ball in.
+    static constexpr float kOutlineReach = 6.0f;
 
     // Reads the outline. Returns false, logs why and keeps the previous outline when the file
     // cannot be opened or is malformed (count outside 3..50, truncated, non-finite value,
     // zero-length edge, an edge whose line overflows float) or is no table's cushions: not a
     // simple closed polygon, a point on the cloth (inside the bounds less 1, where balls are not
-    // tested), an edge across the cloth, or an outline that does not go around it.
+    // tested), an edge across the cloth, an outline that does not go around it, or a point
+    // beyond the rails (outside the bounds plus kOutlineReach).
     bool Load(const std::string& path, LogSink& log);
     bool Load(const std::string& path);
     // The same from text already in memory; `source` names it in log lines.

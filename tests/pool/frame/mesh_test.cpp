@@ -204,12 +204,17 @@ TEST(LightMapMerge, CornersRotationsDuplicatesAndIndicesNearTheEnd)
         EXPECT_FLOAT_EQ(geometry.secondTexCoords[i][1], expected[i][1]) << i;
     }
 
-    // A face whose first index is the last vertex would reach past the end: it is skipped.
-    MeshGeometry shortMesh = Faces({{0, 0, 0, 0, 1, 0, 1, 0, 0}});
-    shortMesh.indices = {2, 0, 1};
-    MergeLightMapCoordinates(shortMesh, lightMap);
-    for (const auto& uv : shortMesh.secondTexCoords)
-        EXPECT_EQ(uv, (std::array<float, 2>{0, 0}));
+    // The merge writes a, a + 1 and a + 2: a face whose first index is one of the last two
+    // vertices would write past the end, so it is skipped though it matches light-map face 2.
+    for (const std::vector<std::uint32_t>& indices :
+         {std::vector<std::uint32_t>{2, 0, 1}, std::vector<std::uint32_t>{1, 2, 0}}) {
+        MeshGeometry shortMesh = Faces({{0, 0, 0, 0, 1, 0, 1, 0, 0}});
+        shortMesh.indices = indices;
+        MergeLightMapCoordinates(shortMesh, lightMap);
+        ASSERT_EQ(shortMesh.secondTexCoords.size(), 3u);
+        for (const auto& uv : shortMesh.secondTexCoords)
+            EXPECT_EQ(uv, (std::array<float, 2>{0, 0})) << "first index " << indices[0];
+    }
 }
 
 TEST_F(MeshFixture, PairLoadMergesAndLightMappedDrawSetsUpAndResetsTheStages)

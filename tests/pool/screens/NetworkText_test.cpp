@@ -112,6 +112,44 @@ TEST_F(NetworkTextTest, FittingKeepsWhatFitsBesideAnEllipsis)
     }
 }
 
+// On a device whose largest texture is half the font's atlas, the atlas is drawn at half size
+// and each glyph twice as wide on screen: 14 pixels, 'W' 24. The width is in screen pixels.
+TEST(ScaledFontFitting, FittingMeasuresTheGlyphsAsDrawn)
+{
+    DeviceCaps caps;
+    caps.MaxTextureWidth = caps.MaxTextureHeight = 128;
+    PresentParameters parameters;
+    parameters.BackBufferWidth = 1024;
+    parameters.BackBufferHeight = 768;
+    parameters.Windowed = true;
+    const auto device =
+        std::make_unique<Device>(std::make_unique<Recording2DBackend>(), parameters, caps);
+    const RecordingFont font(device.get());
+    ASSERT_FLOAT_EQ(font.textScale, 0.5f);
+    struct Case {
+        std::string text;
+        int width;
+        TextKeep keep;
+        std::string fitted;
+    };
+    const Case cases[] = {
+        {"abcdefghij", 140, TextKeep::Start, "abcdefghij"}, // exactly as wide as the room
+        {"abcdefghij", 139, TextKeep::Start, "abcdef..."},
+        {"abcdefghij", 139, TextKeep::End, "...efghij"},
+        {"abcdefghij", 129, TextKeep::Start, "abcdef..."}, // ends 3 short of the edge
+        {"abcdefghij", 128, TextKeep::Start, "abcde..."},
+        {"abcdefghij", 70, TextKeep::Start, "a..."}, // the whole text at half size would fit
+        {"WWWWW", 120, TextKeep::Start, "WWWWW"},
+        {"WWWWW", 117, TextKeep::Start, "WWW..."},
+        {"WWWWW", 116, TextKeep::Start, "WW..."},
+    };
+    for (const Case& c : cases) {
+        const std::string fitted = FitTextToWidth(font, c.text, c.width, c.keep);
+        EXPECT_EQ(fitted, c.fitted) << c.text << " in " << c.width;
+        EXPECT_LE(font.Width(fitted), c.width) << c.text << " in " << c.width;
+    }
+}
+
 TEST_F(NetworkTextTest, WidgetsCutTheirTextAtTheirRightEdgeAndKeepWhatTheyStore)
 {
     Widget cell;

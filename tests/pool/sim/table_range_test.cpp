@@ -109,6 +109,71 @@ TEST(TableRangeLoad, BadFilesAreRefusedWithALogLineAndThePreviousOutlineStays)
     }
 }
 
+// The bundled outline with point `index` replaced by the file values `x` and `z`.
+std::string BundledOutlineWith(std::size_t index, const char* x, const char* z)
+{
+    std::ifstream in(BundledTablePath());
+    std::size_t count = 0;
+    in >> count;
+    std::ostringstream text;
+    text << count << '\n';
+    for (std::size_t i = 0; i < count; ++i) {
+        std::string px;
+        std::string pz;
+        in >> px >> pz;
+        text << (i == index ? x : px) << ' ' << (i == index ? z : pz) << '\n';
+    }
+    return text.str();
+}
+
+// No cushion of a real table lies farther out than its rails, 35 x 22 from the centre (the
+// bounds and a margin). A point farther out made a spike the cue ball left the cloth through.
+TEST(TableRangeLoad, APointBeyondTheRailsIsRefused)
+{
+    const struct {
+        const char* name;
+        std::size_t index; // point 3 is (31.4, 14.5), 22 (-2, 18), 15 (-31.4, -14.5), 10 (2, -18)
+        const char* x;
+        const char* z;       // moved 1.4 outward on load
+        const char* refused; // empty: loads
+    } rows[] = {
+        {"the fuzzer's spike", 3, "31.4", "15555555555555554.5", "point 3 lies beyond the rails"},
+        {"far out in z", 3, "31.4", "1000", "point 3 lies beyond the rails"},
+        {"far out in x", 3, "1e9", "14.5", "point 3 lies beyond the rails"},
+        {"farther out in x", 3, "1e12", "14.5", "point 3 lies beyond the rails"},
+        {"far out in -z", 10, "2.0", "-1000", "point 10 lies beyond the rails"},
+        {"far out in -x", 15, "-1000", "-14.5", "point 15 lies beyond the rails"},
+        // At the limit and at the first float past it, on each side.
+        {"x at the limit", 3, "35", "14.5", ""},
+        {"x just past", 3, "35.0000038", "14.5", "point 3 lies beyond the rails"},
+        {"-x at the limit", 15, "-35", "-14.5", ""},
+        {"-x just past", 15, "-35.0000038", "-14.5", "point 15 lies beyond the rails"},
+        {"z at the limit (22 once pushed)", 22, "-2.0", "20.6", ""},
+        {"z just past", 22, "-2.0", "20.6000023", "point 22 lies beyond the rails"},
+        {"-z at the limit", 10, "2.0", "-20.6", ""},
+        {"-z just past", 10, "2.0", "-20.6000023", "point 10 lies beyond the rails"},
+        {"a corner at the limit", 3, "35", "20.6", ""},
+        {"a corner just past in both", 3, "35.0000038", "20.6000023",
+         "point 3 lies beyond the rails"},
+    };
+    for (const auto& row : rows) {
+        TableRange t = Rectangle();
+        RecordingLog log;
+        const bool loaded =
+            t.LoadFromText(BundledOutlineWith(row.index, row.x, row.z), "tablerange.txt", log);
+        const std::string refused = row.refused;
+        EXPECT_EQ(loaded, refused.empty()) << row.name << ": " << t.Problem();
+        if (refused.empty()) {
+            EXPECT_EQ(t.PointCount(), 24u) << row.name;
+            continue;
+        }
+        EXPECT_EQ(t.Problem(), "tablerange.txt: " + refused) << row.name;
+        EXPECT_EQ(log.lines.size(), 1u) << row.name;
+        EXPECT_EQ(t.PointCount(), 4u) << row.name; // the previous outline stays
+        EXPECT_FLOAT_EQ(t.Point(2).x, 29.4f) << row.name;
+    }
+}
+
 TEST(TableRangeLoad, MissingFileKeepsTheOutlineAndFiftyPointsAreAccepted)
 {
     TableRange t = Rectangle();
@@ -118,11 +183,24 @@ TEST(TableRangeLoad, MissingFileKeepsTheOutlineAndFiftyPointsAreAccepted)
     EXPECT_EQ(t.Problem(), "/nonexistent/tablerange.txt: cannot be opened");
     EXPECT_EQ(t.PointCount(), 4u);
 
+    // Fifty points evenly around a 66 x 38 rectangle, inside the rails.
     std::ostringstream fifty;
     fifty << 50;
+    const double corners[5][2] = {{-33, -19}, {33, -19}, {33, 19}, {-33, 19}, {-33, -19}};
     for (int i = 0; i < 50; ++i) {
-        const double a = 6.283185307 * i / 50.0;
-        fifty << ' ' << 42 * std::cos(a) << ' ' << 23 * std::sin(a);
+        double along = 208.0 * i / 50.0; // the perimeter is 208
+        int side = 0;
+        for (const double length : {66.0, 38.0, 66.0, 38.0}) {
+            if (along < length)
+                break;
+            along -= length;
+            ++side;
+        }
+        const double(&from)[2] = corners[side];
+        const double(&to)[2] = corners[side + 1];
+        const double length = std::hypot(to[0] - from[0], to[1] - from[1]);
+        fifty << ' ' << from[0] + (to[0] - from[0]) * along / length << ' '
+              << from[1] + (to[1] - from[1]) * along / length;
     }
     const auto path = std::filesystem::temp_directory_path() / "corvanta_fifty_points.txt";
     std::ofstream(path) << fifty.str();
@@ -192,17 +270,18 @@ TEST_F(Cushions, EdgeAndEdgeEndReflectionRows)
 
 TEST_F(Cushions, EdgeEndsReflectOnlyTheNormalPart)
 {
-    TableRange post; // edge 0 runs from (10, -25.4) to its end at (20, -25.4), a corner
+    TableRange post; // edge 0 runs from (10, -18.4) to its end at (20, -18.4), a corner
     RecordingLog log;
     ASSERT_TRUE(
-        post.LoadFromText("7 10 -24 20 -24 20 -34 33 -34 33 20 -33 20 -33 -24", "post", log));
-    Ball head = Moving(20.85f, -25.4f, {-0.5f, 0, 0});
+        post.LoadFromText("7 10 -17 20 -17 20 -20 33 -20 33 20 -33 20 -33 -17", "post", log))
+        << post.Problem();
+    Ball head = Moving(20.85f, -18.4f, {-0.5f, 0, 0});
     head.CollideCushions(post, nullptr);
     EXPECT_NEAR(head.velocity.x, 0.3f, 1e-5f);
     EXPECT_EQ(head.cushion, 1);
 
     const Vec3 c = SafeNormalize(Vec3(0.6f, 0, 0.5f)); // from the end to the ball centre
-    Ball glance = Moving(20.0f + 0.85f * c.x, -25.4f + 0.85f * c.z, {-0.3f, 0, 0.3f});
+    Ball glance = Moving(20.0f + 0.85f * c.x, -18.4f + 0.85f * c.z, {-0.3f, 0, 0.3f});
     const Vec3 before = glance.velocity;
     glance.CollideCushions(post, nullptr);
     const Vec3 t(-c.z, 0, c.x);
