@@ -247,6 +247,8 @@ const MalformedCase kMalformed[] = {
      "\"tilesize\" of \"map\" is \"0\", not in 1..256"},
     {"TileSizeText", "tilesize=\"32\"", "tilesize=\"big\"", "maps\\test.lvl", "\"tilesize\""},
     {"TileSizeMissing", "tilesize=\"32\"", "", "maps\\test.lvl", "tilesize"},
+    {"ObjectId256", "id=\"255\"", "id=\"256\"", "maps\\test.lvl",
+     "object id \"256\" (exit.xml) is not in 0..255"},
     {"ObjectId300", "id=\"255\"", "id=\"300\"", "maps\\test.lvl",
      "object id \"300\" (exit.xml) is not in 0..255"},
     {"ObjectIdNegative", "id=\"255\"", "id=\"-1\"", "maps\\test.lvl", "object id \"-1\""},

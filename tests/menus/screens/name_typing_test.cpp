@@ -1,6 +1,7 @@
 // Typing the players' names on the new-game screen over the shipped control bindings and over a
 // player's own: every key that types goes to the name box only (the second keyboard's menu keys
-// are letters), while the keys that type nothing keep their menu roles.
+// are letters), while the keys that type nothing keep their menu roles. A gamepad types nothing,
+// so its menu controls act while a box edits, though their codes equal typing keys' codes.
 #include "screen_fixture.h"
 
 #include "KSystem.h"
@@ -12,6 +13,7 @@
 
 #include <cstdio>
 #include <filesystem>
+#include <functional>
 
 namespace fs = std::filesystem;
 
@@ -187,6 +189,17 @@ protected:
         EXPECT_FALSE(services_.textEntry);
     }
 
+    // The first gamepad's state: what the shipped menu bindings read from it.
+    FakeDeviceState& Pad() { return *states_[3]; }
+    // One frame with the pad's stick or buttons as set, one with the pad at rest.
+    void PadPress(const std::function<void(XJoystickState&)>& set)
+    {
+        set(Pad().joystick);
+        Frame(*menu_);
+        Pad().joystick = XJoystickState{};
+        Frame(*menu_);
+    }
+
     NewGameMenuHandler& handler_;
     XControlProfile controls_;
     std::vector<std::string> opened_;
@@ -231,6 +244,101 @@ TEST_F(NameTypingScreen, PlayerBindingsOnTypingKeysOnlyType)
             ExpectTyped(box, c.name);
             ExpectLeftWith(box, c.leave);
         }
+    }
+}
+
+// The shipped gamepad controls: the stick's vertical axis (code 04), Accept (button 0, code 30)
+// and Back (button 1, code 31).
+void PadUp(XJoystickState& pad)
+{
+    pad.axes[1] = -1;
+}
+void PadDown(XJoystickState& pad)
+{
+    pad.axes[1] = 1;
+}
+void PadAccept(XJoystickState& pad)
+{
+    pad.buttons[0] = kHeld;
+}
+void PadBack(XJoystickState& pad)
+{
+    pad.buttons[1] = kHeld;
+}
+
+TEST_F(NameTypingScreen, GamepadMenuControlsReadWhileANameBoxEdits)
+{
+    const struct {
+        const char* what;
+        void (*press)(XJoystickState&);
+        int axis;
+        bool accept;
+        bool back;
+    } cases[] = {
+        {"stick up", PadUp, -1, false, false},
+        {"stick down", PadDown, 1, false, false},
+        {"Accept", PadAccept, 0, true, false},
+        {"Back", PadBack, 0, false, true},
+    };
+    for (const char* box : {"txtbox_p1_playername", "txtbox_p2_playername"}) {
+        ASSERT_NO_FATAL_FAILURE(Open());
+        ASSERT_NO_FATAL_FAILURE(TypeName(box, "Kim"));
+        ASSERT_TRUE(services_.textEntry) << box;
+        for (const auto& c : cases) {
+            SCOPED_TRACE(std::string(box) + ", " + c.what);
+            c.press(Pad().joystick);
+            input_->PollAll();
+            const ScreenInput in(input_.get());
+            const int back = ActionValue(input_.get(), ScreenInput::kMenuEsc);
+            EXPECT_EQ(in.axis, c.axis);
+            EXPECT_EQ(in.accept, c.accept);
+            EXPECT_EQ(back != 0, c.back);
+            // Released: the menu actions read once per press.
+            Pad().joystick = XJoystickState{};
+            input_->PollAll();
+            const ScreenInput released(input_.get());
+            EXPECT_EQ(ActionValue(input_.get(), ScreenInput::kMenuEsc), 0);
+            EXPECT_EQ(released.axis, 0);
+            EXPECT_FALSE(released.accept);
+        }
+        EXPECT_TRUE(services_.textEntry) << box;
+    }
+}
+
+TEST_F(NameTypingScreen, GamepadLeavesANameBoxThatEditsAndPlaysOn)
+{
+    // From the box that edits, the stick moves the focus to the control named, and the pad's
+    // Accept then acts on it: the named text changes, or the web site opens ("").
+    const struct {
+        const char* box;
+        void (*move)(XJoystickState&);
+        const char* reached;
+        const char* changed;
+    } cases[] = {
+        {"txtbox_p1_playername", PadDown, "btn_p1_character_left", "p1_character_name"},
+        {"txtbox_p1_playername", PadUp, "btn_website", ""},
+        {"txtbox_p2_playername", PadDown, "btn_p2_character_left", "p2_character_name"},
+        {"txtbox_p2_playername", PadUp, "btn_p1_controller_right", "txtbox_p1_controller"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(std::string(c.box) + " to " + c.reached);
+        opened_.clear();
+        ASSERT_NO_FATAL_FAILURE(Open());
+        ASSERT_NO_FATAL_FAILURE(TypeName(c.box, "Kim"));
+        ASSERT_TRUE(Box(c.box).IsEditing());
+        PadPress(c.move);
+        EXPECT_EQ(menu_->GetFocusedName(), c.reached);
+        EXPECT_FALSE(Box(c.box).IsEditing());
+        EXPECT_FALSE(services_.textEntry);
+        const std::string before = *c.changed != '\0' ? Box(c.changed).GetText() : "";
+        PadPress(PadAccept);
+        if (*c.changed != '\0') {
+            EXPECT_NE(Box(c.changed).GetText(), before);
+        } else {
+            EXPECT_EQ(opened_.size(), 1u);
+        }
+        // The pad's codes typed nothing into the name.
+        EXPECT_EQ(Box(c.box).GetText(), "Kim");
     }
 }
 
