@@ -470,9 +470,11 @@ void KDisplay::PresentFrame(bool waitForFocus, bool resetView)
     DrainEvents();
     pacer_.WaitForFrame();
     // Non-interactive runs share one X server between many windows that take the focus from
-    // each other; they never wait for it.
+    // each other; they never wait for it. A viewer that failed after the window gave way to it
+    // ends the wait: the main loop brings the window back.
     const bool wait = waitForFocus && !KSystem::IsNonInteractive();
-    while (wait && !foreground_ && window_ != nullptr && !quit_) {
+    while (wait && !foreground_ && window_ != nullptr && !quit_ &&
+           !KSystem::LateViewerFailurePending()) {
         SDL_Event event;
         if (SDL_WaitEventTimeout(&event, 100) != 0) {
             Dispatch(event);
@@ -540,6 +542,15 @@ void KDisplay::Minimize()
     ++minimizeRequests_;
     if (window_ != nullptr) {
         SDL_MinimizeWindow(window_);
+    }
+}
+
+void KDisplay::Restore()
+{
+    ++restoreRequests_;
+    if (window_ != nullptr) {
+        SDL_RestoreWindow(window_);
+        SDL_RaiseWindow(window_);
     }
 }
 

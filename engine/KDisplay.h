@@ -83,8 +83,9 @@ public:
     static bool TextureRectangleSupported();
 
     // Swap, optionally reset the view, handle every waiting event, wait out the frame period;
-    // with waitForFocus, block while the window is in the background (until it returns or the
-    // quit flag is set; never with QUELLBAY_NONINTERACTIVE=1).
+    // with waitForFocus, block while the window is in the background (until it returns, the
+    // quit flag is set or a late viewer failure waits to be taken; never with
+    // QUELLBAY_NONINTERACTIVE=1).
     void PresentFrame(bool waitForFocus, bool resetView);
     // Above 0: 1000 / fps ms; 0: no cap; below 0: no cap and no vertical sync for one frame.
     void SetFrameRateCap(int framesPerSecond);
@@ -108,6 +109,9 @@ public:
     void Minimize();
     // Minimize calls so far (a window manager may ignore them; tests count the requests).
     int GetMinimizeRequests() const { return minimizeRequests_; }
+    // Brings a minimised window back and raises it.
+    void Restore();
+    int GetRestoreRequests() const { return restoreRequests_; }
     void ShowMouseCursor();
     void HideMouseCursor();
 
@@ -152,6 +156,7 @@ private:
     bool videoStarted_ = false;
     bool vsyncOff_ = false; // a negative cap asked for one frame without vertical sync
     int minimizeRequests_ = 0;
+    int restoreRequests_ = 0;
     KFramePacer pacer_;
     KMessageHandler handler_;
 

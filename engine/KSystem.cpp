@@ -12,6 +12,8 @@
 #include <cstdlib>
 #include <cstring>
 #include <filesystem>
+#include <memory>
+#include <mutex>
 #include <spawn.h>
 #include <sys/wait.h>
 #include <system_error>
@@ -21,6 +23,43 @@
 extern char** environ;
 
 namespace fs = std::filesystem;
+
+namespace {
+
+// What the background reapers report to the main thread. Each reaper holds its own reference,
+// so one that wakes while the program is ending never touches freed memory, and nothing waits
+// for a reaper at exit.
+struct ViewerReaping {
+    std::mutex mutex;
+    std::vector<KViewerFailure> failures; // guarded by mutex
+    int running = 0;                      // guarded by mutex
+};
+
+const std::shared_ptr<ViewerReaping>& Reaping()
+{
+    static const auto reaping = std::make_shared<ViewerReaping>();
+    return reaping;
+}
+
+void LogViewerFailure(const KViewerFailure& failure, const char* when)
+{
+    XLogManager::Instance()->LogFormat(
+        1, "KSystem::OpenDocument: xdg-open could not open %s (%s %d)%s", failure.target.c_str(),
+        failure.signalled ? "signal" : "exit status", failure.status, when);
+}
+
+// The failure a finished xdg-open reports; none when it exited 0.
+bool ReadFailure(const std::string& target, int status, KViewerFailure& failure)
+{
+    if (WIFEXITED(status) && WEXITSTATUS(status) == 0) {
+        return false;
+    }
+    const bool signalled = !WIFEXITED(status);
+    failure = KViewerFailure{target, signalled ? WTERMSIG(status) : WEXITSTATUS(status), signalled};
+    return true;
+}
+
+} // namespace
 
 std::string KSystem::AppRelativePath(std::string_view path)
 {
@@ -153,9 +192,10 @@ bool KSystem::DefaultOpenDocument(const std::string& target, bool /*maximised*/)
                                            std::strerror(error));
         return false;
     }
-    // xdg-open without a viewer to hand the document to exits at once with a failure; one that
-    // found a viewer exits 0 or stays while the viewer opens. Waiting a few slices tells them
-    // apart without holding up the frame loop for long.
+    // xdg-open that finds no viewer fails, at once or after trying its candidates for seconds;
+    // one that found a viewer exits 0 or stays while the viewer opens. Waiting a few slices
+    // catches the quick failures without holding up the frame loop for long; later ones are
+    // recorded by the reaper for TakeLateViewerFailures.
     for (std::uint32_t waited = 0; waited < kViewerStartWait; waited += kViewerPollSlice) {
         int status = 0;
         pid_t done = waitpid(child, &status, WNOHANG);
@@ -163,13 +203,11 @@ bool KSystem::DefaultOpenDocument(const std::string& target, bool /*maximised*/)
             done = waitpid(child, &status, WNOHANG);
         }
         if (done == child) {
-            if (WIFEXITED(status) && WEXITSTATUS(status) == 0) {
+            KViewerFailure failure;
+            if (!ReadFailure(target, status, failure)) {
                 return true;
             }
-            XLogManager::Instance()->LogFormat(
-                1, "KSystem::OpenDocument: xdg-open could not open %s (%s %d)", target.c_str(),
-                WIFEXITED(status) ? "exit status" : "signal",
-                WIFEXITED(status) ? WEXITSTATUS(status) : WTERMSIG(status));
+            LogViewerFailure(failure, "");
             return false;
         }
         if (done < 0) {
@@ -177,14 +215,60 @@ bool KSystem::DefaultOpenDocument(const std::string& target, bool /*maximised*/)
         }
         Sleep(kViewerPollSlice);
     }
-    // Still running: xdg-open may stay until the viewer closes; reap it without holding up the
-    // game.
-    std::thread([child] {
+    std::shared_ptr<ViewerReaping> reaping = Reaping();
+    {
+        const std::lock_guard lock(reaping->mutex);
+        ++reaping->running;
+    }
+    const auto reap = [reaping, child, target] {
         int status = 0;
-        while (waitpid(child, &status, 0) < 0 && errno == EINTR) {
+        pid_t done = waitpid(child, &status, 0);
+        while (done < 0 && errno == EINTR) {
+            done = waitpid(child, &status, 0);
         }
-    }).detach();
+        KViewerFailure failure;
+        const bool failed = done == child && ReadFailure(target, status, failure);
+        const std::lock_guard lock(reaping->mutex);
+        if (failed) {
+            reaping->failures.push_back(std::move(failure));
+        }
+        --reaping->running;
+    };
+    try {
+        std::thread(reap).detach();
+    } catch (const std::system_error& error) {
+        // No thread to wait with: the child is left to the system, its result unknown.
+        XLogManager::Instance()->LogFormat(1, "KSystem::OpenDocument: cannot wait for xdg-open: %s",
+                                           error.what());
+        const std::lock_guard lock(reaping->mutex);
+        --reaping->running;
+    }
     return true;
+}
+
+std::vector<KViewerFailure> KSystem::TakeLateViewerFailures()
+{
+    std::vector<KViewerFailure> failures;
+    {
+        const std::lock_guard lock(Reaping()->mutex);
+        failures.swap(Reaping()->failures);
+    }
+    for (const KViewerFailure& failure : failures) {
+        LogViewerFailure(failure, " after the game gave way to it");
+    }
+    return failures;
+}
+
+bool KSystem::LateViewerFailurePending()
+{
+    const std::lock_guard lock(Reaping()->mutex);
+    return !Reaping()->failures.empty();
+}
+
+int KSystem::ViewersStarting()
+{
+    const std::lock_guard lock(Reaping()->mutex);
+    return Reaping()->running;
 }
 
 void KSystem::SetDisplayLink(SDL_Window* window, std::function<void()> pump)

@@ -27,6 +27,13 @@ using KSleepHook = std::function<void(std::uint32_t milliseconds)>;
 // Returns whether a viewer started.
 using KOpenDocumentHook = std::function<bool(const std::string& target, bool maximised)>;
 
+// An xdg-open that was still running when OpenDocument returned and then failed.
+struct KViewerFailure {
+    std::string target;
+    int status = 0;         // exit status, or the signal number when signalled
+    bool signalled = false; // ended by a signal
+};
+
 class KSystem {
 public:
     // How long OpenDocument waits, in polls of one slice each, to see xdg-open fail (ms).
@@ -57,6 +64,15 @@ public:
     // log line, when it cannot be started or exits otherwise. Sleeps through Sleep between
     // polls. With QUELLBAY_NONINTERACTIVE=1 it is only reported on standard error (true).
     static bool OpenDocument(const std::string& target, bool maximised);
+    // The xdg-open runs reaped in the background that failed since the last call, in the order
+    // they ended, each logged here (the reaping threads only record, so the main thread logs and
+    // reacts). xdg-open without a viewer tries its candidates for seconds before it gives up.
+    static std::vector<KViewerFailure> TakeLateViewerFailures();
+    // Whether TakeLateViewerFailures has something to take; the focus wait of a frame ends on it,
+    // so the main loop can bring the window back.
+    static bool LateViewerFailurePending();
+    // xdg-open runs still reaped in the background.
+    static int ViewersStarting();
 
     // Each setter returns the hook it replaces; an empty hook restores the default.
     static KMessageBoxHook SetMessageBoxHook(KMessageBoxHook hook);

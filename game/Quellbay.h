@@ -137,6 +137,9 @@ private:
     bool HandOverToGame();
     // Deletes what was retired during the turn.
     void EndTurn();
+    // A viewer that failed after the game gave way to it: the window comes back and the menus,
+    // when shown, tell the player why.
+    void TakeLateViewerFailures();
 
     bool running_ = true;
     bool loaded_ = false; // Init ran and Unload has not

@@ -11,6 +11,8 @@
 #include "XInputMgr.h"
 #include "XLogManager.h"
 
+#include <vector>
+
 namespace {
 
 constexpr float kScreenW = static_cast<float>(Menu::kScreenWidth);
@@ -42,6 +44,7 @@ int Quellbay::Run()
 
 void Quellbay::Turn()
 {
+    TakeLateViewerFailures();
     if (display_ != nullptr && display_->IsForeground() && IsActive()) {
         GameClock::Tick();
         input_->PollAll();
@@ -66,6 +69,21 @@ void Quellbay::Turn()
         running_ = false;
     }
     EndTurn();
+}
+
+void Quellbay::TakeLateViewerFailures()
+{
+    // Each failure is logged as it is taken, also when no menu is shown to tell of it.
+    const std::vector<KViewerFailure> failures = KSystem::TakeLateViewerFailures();
+    if (failures.empty()) {
+        return;
+    }
+    if (display_ != nullptr) {
+        display_->Restore();
+    }
+    if (menuManager_ != nullptr && current_ == menuManager_.get()) {
+        menuManager_->ShowNotice(MenuManager::NoViewerNotice(failures.back().target));
+    }
 }
 
 void Quellbay::EndTurn()

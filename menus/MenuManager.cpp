@@ -146,17 +146,33 @@ void MenuManager::DrawFooter()
     if (showFrameRate_) {
         font_->Draw(XPoint{5, 8}, "FPS: " + IntToString(framesPerSecond_));
     }
-    font_->Draw(XPoint{320, 454}, kFooterText);
-    font_->Draw(XPoint{10, 468}, kVersionText);
+    // The notice takes the footer line's place: no screen has room for another line there.
     const std::string notice = GetNotice();
-    if (!notice.empty()) {
+    if (notice.empty()) {
+        font_->Draw(XPoint{320, 454}, kFooterText);
+    } else {
+        const XRect band = NoticeBand();
         if (graphics_ != nullptr) {
             XColor shade;
             shade.SetPacked(0xC0000000);
-            graphics_->FillRect(XRect{0, 434, Menu::kScreenWidth, 16}, shade);
+            graphics_->FillRect(band, shade);
         }
-        font_->Draw(XPoint{10, 436}, notice);
+        // Text is drawn centred on the y it is given.
+        font_->Draw(XPoint{10, band.y + band.h / 2}, notice);
     }
+    font_->Draw(XPoint{10, 468}, kVersionText);
+}
+
+XRect MenuManager::NoticeBand()
+{
+    return XRect{0, 446, Menu::kScreenWidth, 16};
+}
+
+std::string MenuManager::NoViewerNotice(const std::string& target)
+{
+    const bool address = target.find("://") != std::string::npos;
+    return std::string(address ? "The web site" : "The help page") +
+           " could not be opened: no viewer started (needs xdg-utils and a web browser).";
 }
 
 void MenuManager::ShowNotice(const std::string& text)

@@ -4,6 +4,7 @@
 #pragma once
 
 #include "AppState.h"
+#include "XRect.h"
 
 #include <cstdint>
 #include <functional>
@@ -39,11 +40,16 @@ public:
     void Frame() override;
     // The footer (and the notice while it is up) over the menu being drawn.
     void DrawFooter();
-    // A line drawn above the footer of every menu screen for kNoticeTime: tells the player of a
-    // request that failed where the player looks, not only in the log.
+    // A line drawn in place of the footer line of every menu screen for kNoticeTime: tells the
+    // player of a request that failed where the player looks, not only in the log.
     void ShowNotice(const std::string& text);
     // The notice up now; empty when none.
     std::string GetNotice() const;
+    // The band the notice is drawn in, its text centred in it: below every control of the
+    // bundled screens, as high as a cell of the footer font.
+    static XRect NoticeBand();
+    // The notice for a page (a file) or an address that no viewer could be started for.
+    static std::string NoViewerNotice(const std::string& target);
 
     Menu* GetCurrentMenu() const { return current_.get(); }
     int GetFramesPerSecond() const { return framesPerSecond_; }

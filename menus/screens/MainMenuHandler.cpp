@@ -60,9 +60,10 @@ void Minimize()
 }
 
 // The game gives way to the viewer only once a viewer has started; when xdg-open is missing or
-// finds no viewer, the player reads why on the screen instead of facing a minimised window.
+// finds no viewer, the player reads why on the screen instead of facing a minimised window. An
+// xdg-open that fails later brings the window back through the main loop with the same notice.
 // Every screen's "btn_website" comes through here.
-bool OpenInViewer(const std::string& target, bool maximised, const std::string& what)
+bool OpenInViewer(const std::string& target, bool maximised)
 {
     if (KSystem::OpenDocument(target, maximised)) {
         Minimize();
@@ -70,8 +71,7 @@ bool OpenInViewer(const std::string& target, bool maximised, const std::string& 
     }
     MenuServices* services = MenuServices::Instance();
     if (MenuManager* manager = services != nullptr ? services->GetMenuManager() : nullptr) {
-        manager->ShowNotice(what + " could not be opened: no viewer started (needs xdg-utils and "
-                                   "a web browser).");
+        manager->ShowNotice(MenuManager::NoViewerNotice(target));
     }
     return false;
 }
@@ -163,13 +163,12 @@ bool MainMenuHandler::Update(Menu* menu)
 
 bool OpenHelp()
 {
-    return OpenInViewer(KSystem::AppRelativePath("resources\\help\\quellbayhelp.htm"), false,
-                        "The help page");
+    return OpenInViewer(KSystem::AppRelativePath("resources\\help\\quellbayhelp.htm"), false);
 }
 
 bool OpenWebSite()
 {
-    return OpenInViewer(kWebSite, true, "The web site");
+    return OpenInViewer(kWebSite, true);
 }
 
 void RegisterMenuScreens()

@@ -40,8 +40,8 @@ private:
 };
 
 // Open the help page or the maker's web site in the user's viewer and then minimise the window.
-// When no viewer starts (xdg-open missing or failing) the window stays and the menu screen shows
-// a notice; false.
+// When no viewer starts (xdg-open missing or failing at once) the window stays and the menu
+// screen shows a notice; false. One that fails later is taken up by the main loop.
 bool OpenHelp();
 bool OpenWebSite();
 

@@ -8,15 +8,20 @@
 #include "graphic_pictures.h"
 
 #include "sdl_gl_session.h"
+#include "stand_in_opener.h"
 
 #include <SDL.h>
 #include <SDL_opengl.h>
 #include <gtest/gtest.h>
 
+#include <chrono>
+#include <condition_variable>
 #include <cstdlib>
 #include <cstring>
 #include <filesystem>
 #include <memory>
+#include <mutex>
+#include <thread>
 #include <vector>
 
 namespace {
@@ -293,6 +298,49 @@ TEST_F(OnScreen, BackgroundWaitEndsWhenQuitting)
     setenv("QUELLBAY_NONINTERACTIVE", "1", 1);
     EXPECT_FALSE(display.IsForeground());
     EXPECT_TRUE(display.QuitRequested());
+}
+
+// The game gave way to a viewer and waits in the background for the focus; when xdg-open then
+// fails, the wait ends so the main loop can bring the window back. A watchdog ends the wait
+// with a quit request when it does not.
+TEST_F(OnScreen, BackgroundWaitEndsWhenAViewerFailsLate)
+{
+    KSystem::TakeLateViewerFailures(); // of earlier tests
+    KDisplay& display = graphics_->GetDisplay();
+    {
+        const testfiles::StandInOpener opener(testfiles::StandInOpener::Ends::Fails, 1);
+        ASSERT_TRUE(KSystem::OpenDocument("https://example.invalid/", true)) << "still running";
+    }
+    SDL_Event event{};
+    event.type = SDL_WINDOWEVENT;
+    event.window.windowID = SDL_GetWindowID(display.GetWindowHandle());
+    event.window.event = SDL_WINDOWEVENT_FOCUS_LOST;
+    SDL_PushEvent(&event);
+    std::mutex mutex;
+    std::condition_variable done;
+    bool returned = false;
+    std::thread watchdog([&] {
+        std::unique_lock lock(mutex);
+        if (!done.wait_for(lock, std::chrono::seconds(30), [&] { return returned; })) {
+            SDL_Event quit{};
+            quit.type = SDL_QUIT;
+            SDL_PushEvent(&quit);
+        }
+    });
+    setenv("QUELLBAY_NONINTERACTIVE", "0", 1); // an interactive run waits for the focus
+    display.PresentFrame(true, true);
+    setenv("QUELLBAY_NONINTERACTIVE", "1", 1);
+    {
+        const std::lock_guard lock(mutex);
+        returned = true;
+    }
+    done.notify_one();
+    watchdog.join();
+    EXPECT_FALSE(display.IsForeground());
+    EXPECT_FALSE(display.QuitRequested()) << "the watchdog ended the wait";
+    const std::vector<KViewerFailure> failures = KSystem::TakeLateViewerFailures();
+    ASSERT_EQ(failures.size(), 1u) << "left for the main loop to take";
+    EXPECT_EQ(failures[0].target, "https://example.invalid/");
 }
 
 TEST_F(OnScreen, MessageBoxDoesNotBlockNonInteractively)

@@ -1,7 +1,8 @@
 // A stand-in xdg-open first on PATH for one scope, with the non-interactive switch lifted so the
 // real opener runs: a script in a fresh folder of the test's data home that writes its
 // arguments, one a line, and then exits with 0 or 3 or keeps running for a few seconds (its
-// output closed, so nothing waits on it).
+// output closed, so nothing waits on it). The real xdg-open with no browser to hand a page to
+// tries its candidates for seconds before it exits 3; a delay makes the stand-in take that long.
 #pragma once
 
 #include "test_files.h"
@@ -18,8 +19,9 @@ class StandInOpener {
 public:
     enum class Ends { Fails, Succeeds, Stays };
 
-    explicit StandInOpener(Ends ends)
-        : folder_(MakeFolder(ends)), path_("PATH", SearchPath().c_str())
+    // delaySeconds: how long it works before it exits; 0 = at once. Not used with Stays.
+    explicit StandInOpener(Ends ends, int delaySeconds = 0)
+        : folder_(MakeFolder(ends, delaySeconds)), path_("PATH", SearchPath().c_str())
     {
     }
 
@@ -32,14 +34,18 @@ public:
     }
 
 private:
-    static std::filesystem::path MakeFolder(Ends ends)
+    static std::filesystem::path MakeFolder(Ends ends, int delaySeconds)
     {
         std::string pattern = (Scratch() / "opener-XXXXXX").string();
         const char* made = mkdtemp(pattern.data());
         const std::filesystem::path folder = made != nullptr ? made : pattern;
-        const std::string tail = ends == Ends::Fails ? "exit 3\n"
+        const std::string delay =
+            delaySeconds > 0 && ends != Ends::Stays
+                ? "exec </dev/null >/dev/null 2>&1\nsleep " + std::to_string(delaySeconds) + "\n"
+                : std::string();
+        const std::string tail = ends == Ends::Fails ? delay + "exit 3\n"
                                  : ends == Ends::Succeeds
-                                     ? "exit 0\n"
+                                     ? delay + "exit 0\n"
                                      : "exec sleep 3 </dev/null >/dev/null 2>&1\n";
         const std::filesystem::path script = folder / "xdg-open";
         Write(script,

@@ -19,13 +19,24 @@
 #include <SDL.h>
 #include <gtest/gtest.h>
 
+#include <chrono>
 #include <filesystem>
 #include <string>
+#include <thread>
 #include <vector>
 
 namespace fs = std::filesystem;
 
 namespace {
+
+// Waits, with a bound, until no xdg-open is reaped in the background any more.
+bool AllViewersEnded()
+{
+    for (int i = 0; i < 6000 && KSystem::ViewersStarting() > 0; ++i) {
+        std::this_thread::sleep_for(std::chrono::milliseconds(10));
+    }
+    return KSystem::ViewersStarting() == 0;
+}
 
 class MainMenu : public testing::Test {
 protected:
@@ -188,8 +199,10 @@ TEST_F(MainMenu, HelpAndWebSiteGiveWayOnlyToAViewerThatStarted)
     EXPECT_NE(asked[0].find("quellbayhelp.htm"), std::string::npos);
 }
 
-// The real opener: an xdg-open that finds no viewer exits 3 at once, and the window must stay
-// with the notice up; one that exits 0 or stays while a browser opens gives way to the viewer.
+// The real opener: an xdg-open that fails within the short wait keeps the window with the notice
+// up; one that exits 0 or stays while a browser opens gives way to the viewer. The real one
+// without a browser tries for seconds before it exits 3: the game has given way by then, and the
+// next turn brings the window back with the same notice, also on another screen.
 TEST_F(MainMenu, OnlyAnXdgOpenThatSucceedsOrStaysMinimises)
 {
     ASSERT_TRUE(app_.Init());
@@ -198,30 +211,94 @@ TEST_F(MainMenu, OnlyAnXdgOpenThatSucceedsOrStaysMinimises)
     struct Case {
         bool (*open)();
         Ends ends;
-        const char* asked; // part of the target xdg-open was given; null: not checked
+        int seconds;        // before the stand-in exits
+        const char* asked;  // part of the target xdg-open was given; null: not checked
+        const char* screen; // shown while xdg-open runs; null: none
     };
     const Case cases[] = {
-        {&OpenHelp, Ends::Fails, "quellbayhelp.htm"},
-        {&OpenWebSite, Ends::Fails, "https://"},
-        {&OpenHelp, Ends::Succeeds, "quellbayhelp.htm"},
-        {&OpenWebSite, Ends::Stays, nullptr}, // may not have written yet
+        {&OpenHelp, Ends::Fails, 0, "quellbayhelp.htm", nullptr},
+        {&OpenWebSite, Ends::Fails, 0, "https://", nullptr},
+        {&OpenHelp, Ends::Succeeds, 0, "quellbayhelp.htm", nullptr},
+        {&OpenHelp, Ends::Fails, 1, "quellbayhelp.htm", nullptr},
+        {&OpenWebSite, Ends::Fails, 3, "https://", "credits.mnu"},
+        {&OpenWebSite, Ends::Succeeds, 1, "https://", nullptr},
+        {&OpenWebSite, Ends::Stays, 0, nullptr, nullptr}, // may not have written yet
     };
     for (const Case& c : cases) {
         const std::string what = std::string(c.open == &OpenHelp ? "help" : "web site") +
-                                 ", xdg-open " + testfiles::StandInOpener::Name(c.ends);
+                                 ", xdg-open " + testfiles::StandInOpener::Name(c.ends) +
+                                 " after " + std::to_string(c.seconds) + " s";
+        ASSERT_TRUE(AllViewersEnded()) << what;
+        KSystem::TakeLateViewerFailures();
         app_.GetMenuManager()->ShowNotice(""); // none up
         const int minimised = display.GetMinimizeRequests();
-        const bool starts = c.ends != Ends::Fails;
+        const int restored = display.GetRestoreRequests();
+        const bool failsAtOnce = c.ends == Ends::Fails && c.seconds == 0;
+        const bool failsLate = c.ends == Ends::Fails && c.seconds > 0;
+        std::string target;
         {
-            const testfiles::StandInOpener opener(c.ends);
-            EXPECT_EQ(c.open(), starts) << what;
+            const testfiles::StandInOpener opener(c.ends, c.seconds);
+            EXPECT_EQ(c.open(), !failsAtOnce) << what;
             if (c.asked != nullptr) {
-                EXPECT_NE(opener.Asked().find(c.asked), std::string::npos) << what;
+                target = opener.Asked();
+                EXPECT_NE(target.find(c.asked), std::string::npos) << what;
             }
         }
-        EXPECT_EQ(display.GetMinimizeRequests() - minimised, starts ? 1 : 0) << what;
-        EXPECT_EQ(app_.GetMenuManager()->GetNotice().empty(), starts) << what;
+        EXPECT_EQ(display.GetMinimizeRequests() - minimised, failsAtOnce ? 0 : 1) << what;
+        EXPECT_EQ(app_.GetMenuManager()->GetNotice().empty(), !failsAtOnce) << what;
+        if (c.screen != nullptr) {
+            ASSERT_TRUE(app_.GetMenuManager()->ShowMenu(c.screen)) << what;
+        }
+        // One that stays is still running when the program ends.
+        ASSERT_TRUE(c.ends == Ends::Stays || AllViewersEnded()) << what;
+        app_.Turn();
+        EXPECT_EQ(display.GetRestoreRequests() - restored, failsLate ? 1 : 0) << what;
+        const std::string notice = app_.GetMenuManager()->GetNotice();
+        if (failsAtOnce || failsLate) {
+            if (!target.empty()) {
+                target.pop_back(); // the stand-in's line end
+            }
+            EXPECT_EQ(notice, MenuManager::NoViewerNotice(target)) << what;
+            EXPECT_NE(notice.find("xdg-utils"), std::string::npos) << what << ": " << notice;
+        } else {
+            EXPECT_EQ(notice, "") << what;
+        }
+        if (failsLate) {
+            EXPECT_NE(LogText().find("could not open " + target +
+                                     " (exit status 3) after the game gave way to it"),
+                      std::string::npos)
+                << what << "\n"
+                << LogText();
+        }
     }
+}
+
+// The player started a game while xdg-open was still trying: its late failure brings the window
+// back and is logged, with no menu to show a notice on.
+TEST_F(MainMenu, AViewerThatFailsDuringPlayIsLoggedAndBringsTheWindowBack)
+{
+    ASSERT_TRUE(app_.Init());
+    KDisplay& display = *app_.GetDisplay();
+    ASSERT_TRUE(AllViewersEnded());
+    KSystem::TakeLateViewerFailures();
+    {
+        const testfiles::StandInOpener opener(testfiles::StandInOpener::Ends::Fails, 1);
+        ASSERT_TRUE(OpenWebSite()) << "still running after the short wait";
+    }
+    ASSERT_TRUE(app_.CreateGame(true, false));
+    ASSERT_TRUE(app_.NewGame("tessaclamp.xml", "Tessa", "hudleft_tessaclamp.tga",
+                             app_.DeviceByName("keyboard"), "", "", "", nullptr, 2, 0,
+                             "campaign.xml"));
+    ASSERT_EQ(app_.GetCurrentState(), app_.GetGame());
+    const int restored = display.GetRestoreRequests();
+    ASSERT_TRUE(AllViewersEnded());
+    app_.Turn();
+    EXPECT_EQ(display.GetRestoreRequests() - restored, 1);
+    EXPECT_EQ(app_.GetMenuManager(), nullptr);
+    EXPECT_NE(LogText().find("could not open https://quellbay.example.org/ (exit status 3) after "
+                             "the game gave way to it"),
+              std::string::npos)
+        << LogText();
 }
 
 TEST_F(MainMenu, MissingMainMenuFailsStartUp)
