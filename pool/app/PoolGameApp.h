@@ -131,6 +131,7 @@ public:
     void OnMenuClick(int x, int y) override;
     void OnMenuCommand(int x, int y) override;
     int SavedGameMode() const override { return savedGameMode; }
+    bool NetworkGameLive() const override;
     void SetPlayerOneName(std::string_view name) override;
     void SetPlayerTwoName(std::string_view name) override;
     void OpenScoreSubmission() override;

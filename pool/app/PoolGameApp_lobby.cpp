@@ -194,6 +194,7 @@ void PoolGameApp::ReturnToFrontEnd()
 {
     // A peer game ends with its view: the opponent sees the connection close.
     peerLink.Close();
+    peerConnected = false;
     SyncLobbyLinks();
     // A paused game (the result banner, Tab) holds the framework's pause count: without this
     // the front end would never draw another frame.
@@ -212,14 +213,21 @@ void PoolGameApp::ReturnToFrontEnd()
 
 void PoolGameApp::LeaveGameView()
 {
-    const bool peerGame = peerLink.Hosting() || peerLink.Joining();
     ReturnToFrontEnd();
     SaveGameSettings();
-    // The peer connection ended with the view: a continued game would wait for nobody.
-    if (peerGame)
+    // A network game ends with its view: the peer connection closed with it, and a lobby match
+    // is over for the server and the opponent. A continued game would wait for nobody.
+    if (savedGameMode == 2)
         savedGameMode = -1;
     if (frontEnd.Current() != nullptr)
         frontEnd.Current()->Activate();
+}
+
+bool PoolGameApp::NetworkGameLive() const
+{
+    // A lobby match is over once its view is left; a peer game lives while its opponent does.
+    return peerConnected && ((peerLink.Hosting() && !peerLink.OpponentGone()) ||
+                             (peerLink.Joining() && peerLink.SettingsTaken()));
 }
 
 void PoolGameApp::OnDisconnected()

@@ -108,7 +108,7 @@ void NetPlayScreen::Activate()
     menu.SetEnabled(MenuBar::TarvoFifteen, false);
     menu.SetEnabled(MenuBar::Tournament, false);
     LoadSheet2();
-    continueAvailable = app->SavedGameMode() == 2;
+    continueAvailable = app->SavedGameMode() == 2 && app->NetworkGameLive();
     LoadTitle("texture\\netplay.bmp", "texture\\netplay_a.bmp", "netplay.bmp not found");
     // Asked at once rather than through a posted message: the counters' connection is the
     // lobby client's, whatever screen is current when its events arrive.

@@ -39,6 +39,9 @@ public:
 
     // Game type, mode and level of the game last started; mode -1 when none can be continued.
     virtual int SavedGameMode() const = 0;
+    // Whether the last network game still has its opponent's connection; a network game
+    // without one cannot be continued, whatever the saved mode says.
+    virtual bool NetworkGameLive() const { return false; }
     virtual void SaveGameSettings() = 0;
     virtual void RestoreGameSettings() = 0;
     // Current rules := the rules of the block's game type.
