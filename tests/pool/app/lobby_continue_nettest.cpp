@@ -3,7 +3,7 @@
 // Continue would be must not reopen it. The application plays against a raw lobby client at the
 // test lobby server, both in this process; the application is driven through its screens as the
 // player clicks them.
-#include "AppTestSupport.h"
+#include "PeerHostSupport.h"
 
 #include "LobbyRoomList.h"
 #include "RoomScreenModel.h"
@@ -96,12 +96,7 @@ protected:
     bool Pump(const std::function<bool()>& done)
     {
         return WaitUntil([&] {
-            SDL_Event event{};
-            while (SDL_PeepEvents(&event, 1, SDL_GETEVENT, NetEventType(), NetEventType()) == 1)
-                app.MsgProc(
-                    static_cast<std::uint32_t>(event.user.code),
-                    reinterpret_cast<std::uintptr_t>(event.user.data2),
-                    static_cast<std::intptr_t>(reinterpret_cast<std::uintptr_t>(event.user.data1)));
+            DeliverNetMessages(app);
             app.Render();
             return done();
         });
