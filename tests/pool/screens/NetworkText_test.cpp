@@ -80,18 +80,30 @@ std::vector<std::uint8_t> InvitationFrom(std::uint32_t user)
     return writer.Take();
 }
 
+// A text fitted into a width, and what must come out.
+struct FitCase {
+    std::string text;
+    int width;
+    TextKeep keep;
+    std::string fitted;
+};
+
+// Each case fits as given, and what comes out is no wider than the room.
+template <std::size_t N> void ExpectFitted(const RecordingFont& font, const FitCase (&cases)[N])
+{
+    for (const FitCase& c : cases) {
+        const std::string fitted = FitTextToWidth(font, c.text, c.width, c.keep);
+        EXPECT_EQ(fitted, c.fitted) << c.text << " in " << c.width;
+        EXPECT_LE(font.Width(fitted), std::max(c.width, 0)) << c.text << " in " << c.width;
+    }
+}
+
 } // namespace
 
 TEST_F(NetworkTextTest, FittingKeepsWhatFitsBesideAnEllipsis)
 {
-    struct Case {
-        std::string text;
-        int width;
-        TextKeep keep;
-        std::string fitted;
-    };
     // Glyphs are 7 pixels wide, 'W' 12; a cut text ends 3 pixels short of the edge.
-    const Case cases[] = {
+    const FitCase cases[] = {
         {"abcdefghij", 70, TextKeep::Start, "abcdefghij"}, // exactly as wide as the room
         {"abcdefghij", 69, TextKeep::Start, "abcdef..."},
         {"abcdefghij", 69, TextKeep::End, "...efghij"},
@@ -105,11 +117,7 @@ TEST_F(NetworkTextTest, FittingKeepsWhatFitsBesideAnEllipsis)
         {"", 0, TextKeep::Start, ""},
         {"abc\nabcdefghij", 38, TextKeep::Start, "abc\nab..."}, // each line on its own
     };
-    for (const Case& c : cases) {
-        const std::string fitted = FitTextToWidth(*font, c.text, c.width, c.keep);
-        EXPECT_EQ(fitted, c.fitted) << c.text << " in " << c.width;
-        EXPECT_LE(font->Width(fitted), std::max(c.width, 0));
-    }
+    ExpectFitted(*font, cases);
 }
 
 // On a device whose largest texture is half the font's atlas, the atlas is drawn at half size
@@ -126,13 +134,7 @@ TEST(ScaledFontFitting, FittingMeasuresTheGlyphsAsDrawn)
         std::make_unique<Device>(std::make_unique<Recording2DBackend>(), parameters, caps);
     const RecordingFont font(device.get());
     ASSERT_FLOAT_EQ(font.textScale, 0.5f);
-    struct Case {
-        std::string text;
-        int width;
-        TextKeep keep;
-        std::string fitted;
-    };
-    const Case cases[] = {
+    const FitCase cases[] = {
         {"abcdefghij", 140, TextKeep::Start, "abcdefghij"}, // exactly as wide as the room
         {"abcdefghij", 139, TextKeep::Start, "abcdef..."},
         {"abcdefghij", 139, TextKeep::End, "...efghij"},
@@ -143,11 +145,7 @@ TEST(ScaledFontFitting, FittingMeasuresTheGlyphsAsDrawn)
         {"WWWWW", 117, TextKeep::Start, "WWW..."},
         {"WWWWW", 116, TextKeep::Start, "WW..."},
     };
-    for (const Case& c : cases) {
-        const std::string fitted = FitTextToWidth(font, c.text, c.width, c.keep);
-        EXPECT_EQ(fitted, c.fitted) << c.text << " in " << c.width;
-        EXPECT_LE(font.Width(fitted), c.width) << c.text << " in " << c.width;
-    }
+    ExpectFitted(font, cases);
 }
 
 TEST_F(NetworkTextTest, WidgetsCutTheirTextAtTheirRightEdgeAndKeepWhatTheyStore)
