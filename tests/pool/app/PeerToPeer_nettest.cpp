@@ -103,8 +103,9 @@ protected:
         window.Click(NameBoxX, NameBoxY);
         window.Type(name);
     }
-    // Repeated while the program may still be starting and miss clicks: done once the log
-    // shows `line` one more time.
+    // Repeated while the program may still be starting and miss clicks, though not before a
+    // busy machine had time to act on them (a second New Game over a first that took would
+    // start another): done once the log shows `line` one more time.
     bool NewGameUntil(const Window& window, const char* who, const std::string& line, bool join,
                       const std::string& name)
     {
@@ -116,7 +117,7 @@ protected:
                 window.Type("127.0.0.1");
             }
             window.Click(NewGameX, NewGameY);
-            if (LogShows(who, line, before + 1, std::chrono::seconds(8)))
+            if (LogShows(who, line, before + 1, std::chrono::seconds(20)))
                 return true;
         }
         return false;

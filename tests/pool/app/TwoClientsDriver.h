@@ -240,13 +240,14 @@ inline long CountOf(const std::string& text, const std::string& part)
 }
 
 // Clicks until the line shows in the trace: a click the window took before its screen was up
-// is simply repeated.
+// is simply repeated. Each wait is long enough for a busy machine to act on the click, so a
+// repeat does not land after the first click took effect and act a second time.
 inline bool ClickUntil(const Window& window, int x, int y, const Trace& trace,
                        const std::string& line)
 {
     for (int attempt = 0; attempt < 15; ++attempt) {
         window.Click(x, y);
-        if (WaitUntil([&] { return trace.Has(line); }, std::chrono::seconds(2))) {
+        if (WaitUntil([&] { return trace.Has(line); }, std::chrono::seconds(4))) {
             return true;
         }
     }
@@ -254,7 +255,8 @@ inline bool ClickUntil(const Window& window, int x, int y, const Trace& trace,
 }
 
 // Logs in through the network tab; repeated while the program may still be starting up and
-// miss the first clicks. Done once the server has seen one more login of this name.
+// miss the first clicks (not sooner: a repeat over the lobby screen would click on it). Done
+// once the server has seen one more login of this name.
 inline bool LogIn(const Window& window, const std::string& login, const std::string& password,
                   const Trace& trace)
 {
@@ -267,7 +269,7 @@ inline bool LogIn(const Window& window, const std::string& login, const std::str
         window.Type(password);
         window.Click(LoginButtonX, LoginButtonY);
         if (WaitUntil([&] { return trace.Count("login " + login) > before; },
-                      std::chrono::seconds(3)))
+                      std::chrono::seconds(10)))
             return true;
     }
     return false;
