@@ -73,7 +73,7 @@ class PeerToPeer : public ::testing::Test {
 protected:
     std::unique_ptr<testsupport::ProgramProcess> Start(const char* who)
     {
-        fs::create_directories(home / who);
+        EXPECT_TRUE(WriteQuickPreferences(home / who));
         return StartCorvanta({"DISPLAY=" + display.Name(), "XDG_DATA_HOME=" + (home / who).string(),
                               "CORVANTA_PEER_PORT=" + std::to_string(port), "SDL_AUDIODRIVER=dummy",
                               "CORVANTA_TEST_AUTOPLAY=1"},
@@ -103,8 +103,9 @@ protected:
         window.Click(NameBoxX, NameBoxY);
         window.Type(name);
     }
-    // Repeated while the program may still be starting and miss clicks: done once the log
-    // shows `line` one more time.
+    // Repeated while the program may still be starting and miss clicks, though not before a
+    // busy machine had time to act on them (a second New Game over a first that took would
+    // start another): done once the log shows `line` one more time.
     bool NewGameUntil(const Window& window, const char* who, const std::string& line, bool join,
                       const std::string& name)
     {
@@ -116,7 +117,7 @@ protected:
                 window.Type("127.0.0.1");
             }
             window.Click(NewGameX, NewGameY);
-            if (LogShows(who, line, before + 1, std::chrono::seconds(8)))
+            if (LogShows(who, line, before + 1, std::chrono::seconds(20)))
                 return true;
         }
         return false;
@@ -215,12 +216,15 @@ TEST_F(PeerToPeer, PeerToPeerHostAndJoinerPlayTheSameTableChatAndTheHostWaitsAga
     ASSERT_TRUE(LogShows("bob", "peer game: bob against alice")) << Logs();
     ASSERT_TRUE(LogShows("alice", "opponent: bob")) << Logs();
 
-    // Bob chats while alice's hand breaks.
-    sleep(2);
+    // Bob chats while alice's hand breaks: his game took the host's settings before it logged
+    // the players, so the keys from here on reach its chat line.
     bobWindow->Run("mousemove --window " + bobWindow->Id() + " 360 250");
     bobWindow->Type("goodgame");
     bobWindow->Key("Return");
     EXPECT_TRUE(LogShows("alice", "chat from bob: goodgame")) << Logs();
+    // No more input goes to either window: smaller ones draw each frame of the play sooner.
+    aliceWindow->Resize(PlayWidth, PlayHeight);
+    bobWindow->Resize(PlayWidth, PlayHeight);
 
     // The break and at least two shots each way; every shot leaves both tables the same.
     ASSERT_TRUE(WaitForPlay([&] {
@@ -259,6 +263,7 @@ TEST_F(PeerToPeer, PeerToPeerHostAndJoinerPlayTheSameTableChatAndTheHostWaitsAga
         << Logs() << CarolShown();
     ASSERT_TRUE(LogShows("carol", "peer game: carol against alice")) << CarolShown();
     ASSERT_TRUE(LogShows("alice", "opponent: carol")) << Logs();
+    carolWindow->Resize(PlayWidth, PlayHeight);
     ASSERT_TRUE(WaitForPlay([&] { return RestingPlaces(Log("carol")).size() >= 2; }))
         << Stalled() << Logs() << CarolShown();
     // Carol's tables are among alice's (each side logs when its own balls come to rest).

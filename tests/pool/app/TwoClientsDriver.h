@@ -4,6 +4,7 @@
 #pragma once
 
 #include "FrontEndPicture.h"
+#include "PreferenceBlock.h"
 #include "net/LobbyTestPlayers.h"
 #include "private_display.h"
 #include "program_process.h"
@@ -14,6 +15,7 @@
 #include <algorithm>
 #include <array>
 #include <chrono>
+#include <cstdint>
 #include <cstdio>
 #include <cstdlib>
 #include <filesystem>
@@ -41,6 +43,27 @@ StartCorvanta(std::vector<std::string> environment, const fs::path& log)
         testsupport::StandardOutput::Dropped);
 }
 
+// Seeds the player folder of XDG_DATA_HOME `home` with the bundled preferences, changed to draw
+// the game view at its cheapest (no room around the table, no light maps, the coarser balls) and
+// to step a shot at the fast ball speed. The game moves one fixed step per drawn frame, so on a
+// busy machine cheaper frames play the same shots in fewer seconds; the tests read the tables
+// the programs log, not the room. False when the bundled file cannot be read or the copy written.
+inline bool WriteQuickPreferences(const fs::path& home)
+{
+    const std::string bundled = testfiles::Read(CORVANTA_STAGE_DIR "/pref.dat");
+    if (bundled.size() != PreferenceBlock::Size)
+        return false;
+    PreferenceBlock prefs;
+    prefs.Overlay(reinterpret_cast<const std::uint8_t*>(bundled.data()), bundled.size());
+    prefs.SetLightMapsByte(0);
+    prefs.SetBackgroundByte(0);
+    prefs.SetHighTessellationByte(0);
+    prefs.SetBallSpeed(1);
+    fs::create_directories(home / "corvanta");
+    return testfiles::Write(home / "corvanta" / PreferenceBlock::FileName,
+                            std::string(prefs.Bytes().begin(), prefs.Bytes().end()));
+}
+
 class Window {
 public:
     Window(const std::string& display, pid_t pid)
@@ -56,6 +79,11 @@ public:
     void MoveTo(int x, int y) const
     {
         Run("windowmove " + id_ + " " + std::to_string(x) + " " + std::to_string(y));
+    }
+    // Resizes the window as a player dragging its edge would; the program draws at the new size.
+    void Resize(int width, int height) const
+    {
+        Run("windowsize " + id_ + " " + std::to_string(width) + " " + std::to_string(height));
     }
     // A left click at client coordinates; the pointer stays there, so keys go to this window.
     void Click(int x, int y) const
@@ -96,6 +124,12 @@ private:
     std::string display_;
     std::string id_;
 };
+
+// The program's window as it opens; the front end's pages and their controls need this size.
+constexpr int WindowWidth = 720, WindowHeight = 500;
+// The window while the hands play: a quarter of the pixels to draw per frame, and the game
+// moves one fixed step per drawn frame, so the same shots take fewer seconds on a busy machine.
+constexpr int PlayWidth = 360, PlayHeight = 250;
 
 // Client points of the controls for the program's 720 x 500 window, centre (360, 250).
 constexpr int QuickPlayTabX = 145, QuickPlayTabY = 110;
@@ -206,13 +240,14 @@ inline long CountOf(const std::string& text, const std::string& part)
 }
 
 // Clicks until the line shows in the trace: a click the window took before its screen was up
-// is simply repeated.
+// is simply repeated. Each wait is long enough for a busy machine to act on the click, so a
+// repeat does not land after the first click took effect and act a second time.
 inline bool ClickUntil(const Window& window, int x, int y, const Trace& trace,
                        const std::string& line)
 {
     for (int attempt = 0; attempt < 15; ++attempt) {
         window.Click(x, y);
-        if (WaitUntil([&] { return trace.Has(line); }, std::chrono::seconds(2))) {
+        if (WaitUntil([&] { return trace.Has(line); }, std::chrono::seconds(4))) {
             return true;
         }
     }
@@ -220,7 +255,8 @@ inline bool ClickUntil(const Window& window, int x, int y, const Trace& trace,
 }
 
 // Logs in through the network tab; repeated while the program may still be starting up and
-// miss the first clicks. Done once the server has seen one more login of this name.
+// miss the first clicks (not sooner: a repeat over the lobby screen would click on it). Done
+// once the server has seen one more login of this name.
 inline bool LogIn(const Window& window, const std::string& login, const std::string& password,
                   const Trace& trace)
 {
@@ -233,7 +269,7 @@ inline bool LogIn(const Window& window, const std::string& login, const std::str
         window.Type(password);
         window.Click(LoginButtonX, LoginButtonY);
         if (WaitUntil([&] { return trace.Count("login " + login) > before; },
-                      std::chrono::seconds(3)))
+                      std::chrono::seconds(10)))
             return true;
     }
     return false;

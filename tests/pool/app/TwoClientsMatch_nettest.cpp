@@ -36,7 +36,7 @@ protected:
         ASSERT_TRUE(server->Listening());
         ASSERT_FALSE(display.Name().empty());
         const auto env = [&](const char* who) {
-            fs::create_directories(home / who);
+            EXPECT_TRUE(WriteQuickPreferences(home / who));
             return std::vector<std::string>{"DISPLAY=" + display.Name(),
                                             "XDG_DATA_HOME=" + (home / who).string(),
                                             "CORVANTA_LOBBY_PORT=" + std::to_string(server->Port()),
@@ -132,14 +132,17 @@ TEST_F(TwoClientsMatch, TwoClientsPlayAWholeMatchTheWinnerReportsItAndBothAreBac
     }
     ASSERT_NO_FATAL_FAILURE(Start({}));
 
-    // Bob chats while alice's hand breaks; both hands play their turns from then on.
-    sleep(2);
-    bobWindow->Run("mousemove --window " + bobWindow->Id() + " 360 250");
-    bobWindow->Type("goodgame");
-    bobWindow->Key("Return");
+    // Bob chats while alice's break rolls: the server relays the break after the match start,
+    // so bob's game view is up and takes the keys; both hands play their turns from then on.
     ASSERT_TRUE(WaitForPlay([&] { return trace.Has("shot alice"); }))
         << "alice's break never came\n"
         << Evidence();
+    bobWindow->Run("mousemove --window " + bobWindow->Id() + " 360 250");
+    bobWindow->Type("goodgame");
+    bobWindow->Key("Return");
+    // Smaller windows draw each frame of the play sooner; the room needs them whole again.
+    aliceWindow->Resize(PlayWidth, PlayHeight);
+    bobWindow->Resize(PlayWidth, PlayHeight);
     EXPECT_TRUE(WaitUntil(
         [&] { return trace.HasContaining("chat bob") && trace.HasContaining("goodgame"); },
         std::chrono::seconds(10)))
@@ -154,6 +157,9 @@ TEST_F(TwoClientsMatch, TwoClientsPlayAWholeMatchTheWinnerReportsItAndBothAreBac
     const bool aliceWon = trace.Has("won alice");
     // Exactly one side reports the win.
     EXPECT_NE(aliceWon, trace.Has("won bob")) << Evidence();
+
+    aliceWindow->Resize(WindowWidth, WindowHeight);
+    bobWindow->Resize(WindowWidth, WindowHeight);
 
     // The winner's Esc leaves the finished match; both are back in the room, where a table
     // click sits each of them down.
