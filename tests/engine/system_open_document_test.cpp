@@ -50,15 +50,6 @@ TEST(KSystemOpenDocument, NoXdgOpenOnPathIsNotStarted)
     EXPECT_FALSE(KSystem::OpenDocument("https://example.invalid/", true));
 }
 
-// Waits, with a bound, until no xdg-open is reaped in the background any more.
-bool AllViewersEnded()
-{
-    for (int i = 0; i < 6000 && KSystem::ViewersStarting() > 0; ++i) {
-        std::this_thread::sleep_for(std::chrono::milliseconds(10));
-    }
-    return KSystem::ViewersStarting() == 0;
-}
-
 class KSystemLateViewer : public testing::Test {
 protected:
     KSystemLateViewer()
@@ -92,7 +83,7 @@ TEST_F(KSystemLateViewer, FailuresAfterTheWaitAreRecordedInTheOrderTheyEndAndLog
         const StandInOpener opener(c.ends, c.seconds);
         EXPECT_TRUE(KSystem::OpenDocument(c.target, false)) << c.target << ": still running";
     }
-    ASSERT_TRUE(AllViewersEnded());
+    ASSERT_TRUE(testfiles::AllViewersEnded());
     // Only the failures of this test's targets: stand-ins of earlier tests may still end.
     std::vector<KViewerFailure> failures = KSystem::TakeLateViewerFailures();
     std::erase_if(failures, [&](const KViewerFailure& failure) {

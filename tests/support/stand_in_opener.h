@@ -5,11 +5,14 @@
 // tries its candidates for seconds before it exits 3; a delay makes the stand-in take that long.
 #pragma once
 
+#include "KSystem.h"
 #include "test_files.h"
 
+#include <chrono>
 #include <cstdlib>
 #include <filesystem>
 #include <string>
+#include <thread>
 
 #include <sys/stat.h>
 
@@ -63,5 +66,14 @@ private:
     ScopedEnv path_;
     ScopedEnv interactive_{"QUELLBAY_NONINTERACTIVE", nullptr};
 };
+
+// Waits, with a bound, until no xdg-open is reaped in the background any more.
+inline bool AllViewersEnded()
+{
+    for (int i = 0; i < 6000 && KSystem::ViewersStarting() > 0; ++i) {
+        std::this_thread::sleep_for(std::chrono::milliseconds(10));
+    }
+    return KSystem::ViewersStarting() == 0;
+}
 
 } // namespace testfiles

@@ -29,15 +29,6 @@ namespace fs = std::filesystem;
 
 namespace {
 
-// Waits, with a bound, until no xdg-open is reaped in the background any more.
-bool AllViewersEnded()
-{
-    for (int i = 0; i < 6000 && KSystem::ViewersStarting() > 0; ++i) {
-        std::this_thread::sleep_for(std::chrono::milliseconds(10));
-    }
-    return KSystem::ViewersStarting() == 0;
-}
-
 class MainMenu : public testing::Test {
 protected:
     MainMenu()
@@ -228,7 +219,7 @@ TEST_F(MainMenu, OnlyAnXdgOpenThatSucceedsOrStaysMinimises)
         const std::string what = std::string(c.open == &OpenHelp ? "help" : "web site") +
                                  ", xdg-open " + testfiles::StandInOpener::Name(c.ends) +
                                  " after " + std::to_string(c.seconds) + " s";
-        ASSERT_TRUE(AllViewersEnded()) << what;
+        ASSERT_TRUE(testfiles::AllViewersEnded()) << what;
         KSystem::TakeLateViewerFailures();
         app_.GetMenuManager()->ShowNotice(""); // none up
         const int minimised = display.GetMinimizeRequests();
@@ -250,7 +241,7 @@ TEST_F(MainMenu, OnlyAnXdgOpenThatSucceedsOrStaysMinimises)
             ASSERT_TRUE(app_.GetMenuManager()->ShowMenu(c.screen)) << what;
         }
         // One that stays is still running when the program ends.
-        ASSERT_TRUE(c.ends == Ends::Stays || AllViewersEnded()) << what;
+        ASSERT_TRUE(c.ends == Ends::Stays || testfiles::AllViewersEnded()) << what;
         app_.Turn();
         EXPECT_EQ(display.GetRestoreRequests() - restored, failsLate ? 1 : 0) << what;
         const std::string notice = app_.GetMenuManager()->GetNotice();
@@ -279,7 +270,7 @@ TEST_F(MainMenu, AViewerThatFailsDuringPlayIsLoggedAndBringsTheWindowBack)
 {
     ASSERT_TRUE(app_.Init());
     KDisplay& display = *app_.GetDisplay();
-    ASSERT_TRUE(AllViewersEnded());
+    ASSERT_TRUE(testfiles::AllViewersEnded());
     KSystem::TakeLateViewerFailures();
     {
         const testfiles::StandInOpener opener(testfiles::StandInOpener::Ends::Fails, 1);
@@ -291,7 +282,7 @@ TEST_F(MainMenu, AViewerThatFailsDuringPlayIsLoggedAndBringsTheWindowBack)
                              "campaign.xml"));
     ASSERT_EQ(app_.GetCurrentState(), app_.GetGame());
     const int restored = display.GetRestoreRequests();
-    ASSERT_TRUE(AllViewersEnded());
+    ASSERT_TRUE(testfiles::AllViewersEnded());
     app_.Turn();
     EXPECT_EQ(display.GetRestoreRequests() - restored, 1);
     EXPECT_EQ(app_.GetMenuManager(), nullptr);
